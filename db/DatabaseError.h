@@ -1,0 +1,21 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace db {
+
+// An error of the client library or of the server, carrying its own message unchanged.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(unsigned code, const std::string& message)
+        : std::runtime_error(message), code_(code) {}
+
+    // The client's or the server's error number; 0 for errors raised by this layer itself.
+    unsigned Code() const noexcept { return code_; }
+
+private:
+    unsigned code_;
+};
+
+} // namespace db

@@ -1,0 +1,96 @@
+#include "db/MariaDbSession.h"
+
+#include "db/DatabaseError.h"
+
+#include <errmsg.h>
+#include <mysql.h>
+#include <mysqld_error.h>
+
+namespace db {
+namespace {
+
+// libmariadb waits for the kernel by default, which can freeze the window for minutes on an
+// address that drops packets.
+constexpr unsigned kConnectTimeoutSeconds = 15;
+
+const char* NullWhenEmpty(const std::string& text) {
+    return text.empty() ? nullptr : text.c_str();
+}
+
+} // namespace
+
+void MariaDbSession::Closer::operator()(st_mysql* handle) const {
+    mysql_close(handle);
+}
+
+MariaDbSession::MariaDbSession(const ConnectionParameters& parameters)
+    : handle_(mysql_init(nullptr)) {
+    if (!handle_) {
+        throw DatabaseError(CR_OUT_OF_MEMORY, "MySQL client: out of memory");
+    }
+    mysql_optionsv(handle_.get(), MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
+    // Chosen through the option so that connecting sends no extra statement.
+    mysql_optionsv(handle_.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
+
+    const auto port = static_cast<unsigned>(parameters.port);
+    if (!mysql_real_connect(handle_.get(), NullWhenEmpty(parameters.server),
+                            NullWhenEmpty(parameters.username), parameters.password.c_str(),
+                            NullWhenEmpty(parameters.database), port, nullptr, 0)) {
+        ThrowLastError();
+    }
+}
+
+MariaDbSession::~MariaDbSession() = default;
+
+ResultTable MariaDbSession::Run(std::string_view statement) {
+    MYSQL* mysql = handle_.get();
+    if (mysql_real_query(mysql, statement.data(), statement.size()) != 0) {
+        ThrowLastError();
+    }
+    ResultTable table;
+    std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> result(mysql_store_result(mysql),
+                                                                    &mysql_free_result);
+    if (!result) {
+        if (mysql_field_count(mysql) != 0) {
+            ThrowLastError();
+        }
+        return table;
+    }
+    table.hasResultSet = true;
+    const unsigned columnCount = mysql_num_fields(result.get());
+    const MYSQL_FIELD* fields = mysql_fetch_fields(result.get());
+    for (unsigned i = 0; i < columnCount; ++i) {
+        table.columns.emplace_back(fields[i].name);
+    }
+    while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
+        const unsigned long* lengths = mysql_fetch_lengths(result.get());
+        auto& values = table.rows.emplace_back();
+        for (unsigned i = 0; i < columnCount; ++i) {
+            if (row[i] == nullptr) {
+                values.emplace_back(std::nullopt);
+            } else {
+                values.emplace_back(std::string(row[i], lengths[i]));
+            }
+        }
+    }
+    return table;
+}
+
+bool MariaDbSession::IsConnectionLost(unsigned code) {
+    switch (code) {
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case CR_SERVER_LOST_EXTENDED:
+    case ER_CONNECTION_KILLED:
+    case ER_SERVER_SHUTDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MariaDbSession::ThrowLastError() const {
+    throw DatabaseError(mysql_errno(handle_.get()), mysql_error(handle_.get()));
+}
+
+} // namespace db

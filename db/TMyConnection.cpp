@@ -1,0 +1,39 @@
+#include "db/TMyConnection.h"
+
+#include "db/DatabaseError.h"
+
+namespace db {
+
+TMyConnection::TMyConnection() = default;
+TMyConnection::~TMyConnection() = default;
+
+void TMyConnection::Open() {
+    if (Connected()) {
+        return;
+    }
+    if (beforeConnect_) {
+        beforeConnect_(*this);
+    }
+    session_ = std::make_unique<MariaDbSession>(parameters_);
+}
+
+void TMyConnection::Close() noexcept {
+    session_.reset();
+}
+
+ResultTable TMyConnection::Run(std::string_view statement) {
+    Open();
+    if (observer_) {
+        observer_(statement);
+    }
+    try {
+        return session_->Run(statement);
+    } catch (const DatabaseError& error) {
+        if (MariaDbSession::IsConnectionLost(error.Code())) {
+            Close();
+        }
+        throw;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,87 @@
+#include "db/TMyQuery.h"
+
+#include "db/DatabaseError.h"
+#include "db/TMyConnection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <limits>
+
+namespace db {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+} // namespace
+
+void TMyQuery::Open() {
+    Close();
+    ResultTable table = connection_.Run(sql_);
+    if (!table.hasResultSet) {
+        throw DatabaseError(0, "A instrução não retornou um conjunto de registros");
+    }
+    result_ = std::move(table);
+    active_ = true;
+}
+
+void TMyQuery::Execute() {
+    Close();
+    connection_.Run(sql_);
+}
+
+void TMyQuery::Close() noexcept {
+    active_ = false;
+    result_ = ResultTable{};
+    current_ = 0;
+}
+
+void TMyQuery::Next() noexcept {
+    if (!Eof()) {
+        ++current_;
+    }
+}
+
+std::size_t TMyQuery::ColumnIndex(std::string_view name) const {
+    if (!active_) {
+        throw DatabaseError(0, "A consulta está fechada");
+    }
+    const auto& columns = result_.columns;
+    const auto found =
+        std::find_if(columns.begin(), columns.end(),
+                     [name](const std::string& column) { return SameName(column, name); });
+    if (found == columns.end()) {
+        throw DatabaseError(0, "Campo '" + std::string(name) + "' não encontrado");
+    }
+    return static_cast<std::size_t>(found - columns.begin());
+}
+
+std::optional<std::string> TMyQuery::FieldAsText(std::string_view name) const {
+    const std::size_t column = ColumnIndex(name);
+    if (Eof()) {
+        return std::nullopt;
+    }
+    return result_.rows[current_][column];
+}
+
+int32_t TMyQuery::FieldAsInteger(std::string_view name) const {
+    const std::optional<std::string> text = FieldAsText(name);
+    if (!text) {
+        return 0;
+    }
+    int64_t value = 0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, value);
+    if (error != std::errc{} || stop != end || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
+        throw DatabaseError(0, "'" + *text + "' não é um valor inteiro válido");
+    }
+    return static_cast<int32_t>(value);
+}
+
+} // namespace db

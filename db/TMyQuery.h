@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/ResultTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class TMyConnection;
+
+// A statement object bound to one connection. Open() runs a statement that returns rows and
+// stands on the first row; Execute() runs one that returns none.
+class TMyQuery {
+public:
+    explicit TMyQuery(TMyConnection& connection) : connection_(connection) {}
+
+    void SetSQL(std::string text) { sql_ = std::move(text); }
+    const std::string& SQL() const { return sql_; }
+
+    // Throws DatabaseError when the statement fails or returns no result set.
+    void Open();
+    void Execute();
+    // Drops the rows of the last Open(). Never throws.
+    void Close() noexcept;
+    bool Active() const noexcept { return active_; }
+
+    bool Eof() const noexcept { return current_ >= result_.rows.size(); }
+    void Next() noexcept;
+    const std::vector<std::string>& Fields() const noexcept { return result_.columns; }
+
+    // The named column of the current row (names match regardless of case). Throws DatabaseError
+    // when the query is closed or has no such column.
+    std::optional<std::string> FieldAsText(std::string_view name) const;
+    // As above, read as an integer: 0 when there is no current row or the value is NULL. Throws
+    // when the value is not an integer or does not fit 32 bits.
+    int32_t FieldAsInteger(std::string_view name) const;
+
+private:
+    std::size_t ColumnIndex(std::string_view name) const;
+
+    TMyConnection& connection_;
+    std::string sql_;
+    bool active_ = false;
+    ResultTable result_;
+    std::size_t current_ = 0;
+};
+
+} // namespace db

@@ -1,0 +1,159 @@
+#include "settings/TIniFile.h"
+
+#include "settings/CodePoints.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace settings {
+namespace {
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    // Only a regular file is read: a folder or a pipe of that name reads as empty, as it would
+    // for the platform's reader.
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+        return {};
+    }
+    try {
+        std::ifstream file(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return file.bad() ? std::string() : bytes;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string Utf16LeToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    const auto unitAt = [&](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+            const char16_t next = unitAt(i + 2);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendCodePoint(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
+    }
+    return out;
+}
+
+// The file's text in UTF-8: a UTF-16LE file is converted, a UTF-8 byte-order mark dropped, and
+// any other file taken byte for byte.
+std::string DecodeText(std::string bytes) {
+    if (bytes.starts_with("\xFF\xFE")) {
+        return Utf16LeToUtf8(std::string_view(bytes).substr(2));
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.erase(0, 3);
+    }
+    return bytes;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Section name of a header line "[name]", or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    if (line.empty() || line.front() != '[') {
+        return std::nullopt;
+    }
+    line.remove_prefix(1);
+    const std::size_t close = line.rfind(']');
+    return Trim(close == std::string_view::npos ? line : line.substr(0, close));
+}
+
+// Calls `visit` with each line, the line break (CR, LF or CR LF) removed, until it returns true.
+template <typename Visit> void ForEachLine(std::string_view text, Visit&& visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        const std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (visit(line)) {
+            return;
+        }
+        if (end == std::string_view::npos) {
+            return;
+        }
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
+            ++start;
+        }
+    }
+}
+
+} // namespace
+
+TIniFile::TIniFile(const std::filesystem::path& path) : text_(DecodeText(ReadWholeFile(path))) {}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const {
+    bool inSection = false;
+    std::optional<std::string_view> found;
+
+    ForEachLine(text_, [&](std::string_view rawLine) {
+        const std::string_view line = Trim(rawLine);
+        if (const auto name = SectionName(line)) {
+            // Only the first section of that name is searched.
+            if (inSection) {
+                return true;
+            }
+            inSection = SameName(*name, section);
+            return false;
+        }
+        if (!inSection) {
+            return false;
+        }
+        const std::size_t equals = line.find('=');
+        const std::string_view name = Trim(line.substr(0, equals));
+        if (!SameName(name, key)) {
+            return false;
+        }
+        found = equals == std::string_view::npos ? std::string_view{}
+                                                 : Unquote(Trim(line.substr(equals + 1)));
+        return true;
+    });
+
+    const std::string_view value = found.value_or(defaultValue);
+    return std::string(value.substr(0, Utf16PrefixLength(value, kMaxValueLength)));
+}
+
+} // namespace settings

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace settings {
+
+// Reads a file in the private-profile (INI) layout the way the Windows profile reader does.
+// The file is read once, when the reader is made; a file that cannot be read reads as empty.
+// Nothing is ever written back.
+class TIniFile {
+public:
+    explicit TIniFile(const std::filesystem::path& path);
+
+    // The value of `key` in the first section named `section` (names match regardless of case),
+    // blanks trimmed and one pair of enclosing quotes removed, cut to 2047 characters; or
+    // `defaultValue` when there is no such key.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+
+    // The longest value handed out, as the platform's 2048-character buffer allows.
+    static constexpr std::size_t kMaxValueLength = 2047;
+
+private:
+    std::string text_;
+};
+
+} // namespace settings

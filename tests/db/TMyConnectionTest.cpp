@@ -1,0 +1,108 @@
+#include "db/TMyConnection.h"
+
+#include "db/DatabaseError.h"
+#include "db/TMyQuery.h"
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace db {
+namespace {
+
+using testsupport::TestServer;
+
+class TMyConnectionOnServer : public testing::Test {
+protected:
+    TMyConnectionOnServer() {
+        connection.SetBeforeConnect([this](TMyConnection& c) {
+            ++beforeConnectCalls;
+            c.SetServer(server.Host());
+            c.SetPort(server.Port());
+            c.SetDatabase(server.Database());
+            c.SetUsername(server.AppUser());
+            c.SetPassword(server.AppPassword());
+        });
+    }
+
+    int64_t SessionsOfTheAppUser() {
+        return std::stoll(server
+                              .Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                      "WHERE USER = '" +
+                                      server.AppUser() + "'")
+                              .value());
+    }
+
+    int32_t SelectOne() {
+        TMyQuery query(connection);
+        query.SetSQL("SELECT 1 AS one");
+        query.Open();
+        return query.FieldAsInteger("one");
+    }
+
+    TestServer& server = TestServer::Shared();
+    TMyConnection connection;
+    int beforeConnectCalls = 0;
+};
+
+TEST_F(TMyConnectionOnServer, RunsBeforeConnectOnlyWhenAboutToOpen) {
+    connection.Open();
+    connection.Open();
+    EXPECT_EQ(SelectOne(), 1);
+    EXPECT_EQ(beforeConnectCalls, 1);
+    connection.Close();
+    EXPECT_FALSE(connection.Connected());
+    connection.Open();
+    EXPECT_EQ(beforeConnectCalls, 2);
+}
+
+TEST_F(TMyConnectionOnServer, AStatementOpensAClosedConnectionFirst) {
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(SelectOne(), 1);
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(beforeConnectCalls, 1);
+}
+
+TEST_F(TMyConnectionOnServer, AnErrorInBeforeConnectLeavesItClosed) {
+    connection.SetBeforeConnect([](TMyConnection&) { throw std::runtime_error("no settings"); });
+    EXPECT_THROW(connection.Open(), std::runtime_error);
+    EXPECT_FALSE(connection.Connected());
+}
+
+TEST_F(TMyConnectionOnServer, DestroyingItEndsTheSession) {
+    const int64_t before = SessionsOfTheAppUser();
+    {
+        TMyConnection other;
+        other.SetServer(server.Host());
+        other.SetPort(server.Port());
+        other.SetUsername(server.AppUser());
+        other.SetPassword(server.AppPassword());
+        other.Open();
+        EXPECT_EQ(SessionsOfTheAppUser(), before + 1);
+    }
+    for (int i = 0; i < 100 && SessionsOfTheAppUser() != before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(SessionsOfTheAppUser(), before);
+}
+
+TEST_F(TMyConnectionOnServer, ReachesARestartedServerWithTheNextStatement) {
+    EXPECT_EQ(SelectOne(), 1);
+    server.Stop();
+    server.Start();
+    // The first statement learns that the session is gone and reports it...
+    try {
+        SelectOne();
+        FAIL() << "a statement on the lost session succeeded";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.Code() == 2006 || error.Code() == 2013) << error.Code() << error.what();
+    }
+    EXPECT_FALSE(connection.Connected());
+    // ...and the next one opens the connection anew, settings included.
+    EXPECT_EQ(SelectOne(), 1);
+    EXPECT_EQ(beforeConnectCalls, 2);
+}
+
+} // namespace
+} // namespace db

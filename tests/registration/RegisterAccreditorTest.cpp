@@ -1,0 +1,249 @@
+#include "registration/RegisterAccreditor.h"
+
+#include "db/DatabaseError.h"
+#include "db/TMyConnection.h"
+#include "registration/AccreditorCreation.h"
+#include "registration/AccreditorLookup.h"
+#include "registration/RegistrationLock.h"
+#include "tests/support/HostTables.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace registration {
+namespace {
+
+using testsupport::AccreditorRow;
+using testsupport::AccreditorRows;
+using testsupport::LinkRow;
+using testsupport::LinkRows;
+using testsupport::SqlRow;
+using testsupport::TestServer;
+using Kind = RegistrationOutcome::Kind;
+
+// One station: its own connection and query object, as one running copy of the program has.
+struct Station {
+    explicit Station(const TestServer& server) {
+        connection.SetServer(server.Host());
+        connection.SetPort(server.Port());
+        connection.SetDatabase(server.Database());
+        connection.SetUsername(server.AppUser());
+        connection.SetPassword(server.AppPassword());
+    }
+    db::TMyConnection connection;
+    db::TMyQuery query{connection};
+};
+
+std::vector<AccreditorRow> AccreditorsOneToSeven() {
+    std::vector<AccreditorRow> rows;
+    for (int32_t id = 1; id <= 7; ++id) {
+        rows.push_back({id, "CREDENCIADORA " + std::to_string(id)});
+    }
+    return rows;
+}
+
+SqlRow Row(std::initializer_list<const char*> values) {
+    SqlRow row;
+    for (const char* value : values) {
+        row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    return row;
+}
+
+class RegisterAccreditorOnServer : public testing::Test {
+protected:
+    void TearDown() override { server.Exec("SET GLOBAL general_log = 0"); }
+
+    // Records from here on every statement the application user sends.
+    void StartStatementLog() {
+        server.Exec("SET GLOBAL log_output = 'TABLE'");
+        server.Exec("SET GLOBAL general_log = 0");
+        server.Exec("TRUNCATE TABLE mysql.general_log");
+        server.Exec("SET GLOBAL general_log = 1");
+    }
+    std::vector<std::string> LoggedStatements() {
+        server.Exec("SET GLOBAL general_log = 0");
+        std::vector<std::string> statements;
+        for (const auto& row :
+             server.Query("SELECT argument FROM mysql.general_log WHERE command_type = 'Query' "
+                          "AND user_host LIKE '" +
+                          server.AppUser() + "[%'")) {
+            statements.push_back(row.at(0).value_or(""));
+        }
+        return statements;
+    }
+    std::vector<SqlRow> BothTables() {
+        auto rows = AccreditorRows(server);
+        const auto links = LinkRows(server);
+        rows.insert(rows.end(), links.begin(), links.end());
+        return rows;
+    }
+
+    TestServer& server = TestServer::Shared();
+    Station station{server};
+};
+
+TEST_F(RegisterAccreditorOnServer, CreatesBothRowsUnderTheNextIdentifier) {
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
+    EXPECT_EQ(AccreditorRows(server).back(), Row({"8", "REDE (ELO BENEFICIOS)", "N"}));
+    EXPECT_EQ(AccreditorRows(server).size(), 8u);
+    EXPECT_EQ(LinkRows(server), (std::vector<SqlRow>{Row({"1", "8", "206", "N"})}));
+    EXPECT_FALSE(station.query.Active());
+}
+
+TEST_F(RegisterAccreditorOnServer, StartsAtOneOnAnEmptyTable) {
+    testsupport::ResetHostTables(server);
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 1}));
+    EXPECT_EQ(AccreditorRows(server),
+              (std::vector<SqlRow>{Row({"1", "REDE (ELO BENEFICIOS)", "N"})}));
+    EXPECT_EQ(LinkRows(server), (std::vector<SqlRow>{Row({"1", "1", "206", "N"})}));
+}
+
+TEST_F(RegisterAccreditorOnServer, ASecondPressFindsTheFirstOnesRegistration) {
+    testsupport::ResetHostTables(server);
+    RegisterAccreditor(station.query);
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::AlreadyRegistered, 1}));
+    EXPECT_EQ(LinkRows(server).size(), 1u);
+}
+
+struct RegisteredCase {
+    const char* name;
+    std::optional<int32_t> linkedId;
+    int32_t reportedId;
+};
+
+class RegisterAccreditorWhenRegistered : public RegisterAccreditorOnServer,
+                                         public testing::WithParamInterface<RegisteredCase> {};
+
+TEST_P(RegisterAccreditorWhenRegistered, WritesNothingAfterTheLookup) {
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven(),
+                                 {{1, GetParam().linkedId, "206", "N"}});
+    const auto before = BothTables();
+    StartStatementLog();
+    EXPECT_EQ(RegisterAccreditor(station.query),
+              (RegistrationOutcome{Kind::AlreadyRegistered, GetParam().reportedId}));
+    const auto statements = LoggedStatements();
+    ASSERT_EQ(statements.size(), 3u);
+    EXPECT_TRUE(statements[0].starts_with("SELECT GET_LOCK("));
+    EXPECT_TRUE(statements[1].starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
+    EXPECT_TRUE(statements[2].starts_with("DO RELEASE_LOCK("));
+    EXPECT_EQ(BothTables(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkRows, RegisterAccreditorWhenRegistered,
+                         testing::Values(RegisteredCase{"Positive", 5, 5},
+                                         RegisteredCase{"Zero", 0, 0},
+                                         RegisteredCase{"Negative", -2, -2},
+                                         RegisteredCase{"Null", std::nullopt, 0}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(RegisterAccreditorOnServer, SendsTheStatementsByteForByte) {
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    std::vector<std::string> sent;
+    station.connection.SetStatementObserver(
+        [&](std::string_view statement) { sent.emplace_back(statement); });
+    StartStatementLog();
+    RegisterAccreditor(station.query);
+    // The server's log trims statements, so it shows what ran; the observer shows the bytes.
+    EXPECT_EQ(LoggedStatements().size(), sent.size());
+    ASSERT_EQ(sent.size(), 8u);
+    EXPECT_EQ(sent[1], " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE "
+                       "solucao_tef_id = 1 AND codigo = \"206\" AND apagado <> \"S\" ");
+    EXPECT_EQ(sent[2], " SELECT (MAX(credenc_tef_id)+1) AS credenc_tef_id FROM credenc_tef ");
+    EXPECT_EQ(sent[3], "START TRANSACTION");
+    EXPECT_EQ(sent[4], " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  "
+                       "VALUES    (8, \"REDE (ELO BENEFICIOS)\", \"N\") ");
+    EXPECT_EQ(sent[5], " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, "
+                       "credenc_tef_id, codigo, apagado)  VALUES    (1, 8, \"206\", \"N\") ");
+    EXPECT_EQ(sent[6], "COMMIT");
+    EXPECT_TRUE(sent[7].starts_with("DO RELEASE_LOCK("));
+}
+
+TEST_F(RegisterAccreditorOnServer, AFailedLinkInsertLeavesBothTablesAsTheyWere) {
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    server.Exec("CREATE TRIGGER refuse_link BEFORE INSERT ON solucao_tef_credenc_tef FOR EACH ROW "
+                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vinculo recusado'");
+    const auto before = BothTables();
+    try {
+        RegisterAccreditor(station.query);
+        FAIL() << "registered";
+    } catch (const db::DatabaseError& error) {
+        EXPECT_STREQ(error.what(), "vinculo recusado");
+    }
+    EXPECT_EQ(BothTables(), before);
+    EXPECT_FALSE(station.query.Active());
+}
+
+TEST_F(RegisterAccreditorOnServer, OnANonTransactionalTableTheAccreditorRowStays) {
+    // What the rollback cannot undo: the server keeps the row and only warns.
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    server.Exec("ALTER TABLE credenc_tef ENGINE = MyISAM");
+    server.Exec("CREATE TRIGGER refuse_link BEFORE INSERT ON solucao_tef_credenc_tef FOR EACH ROW "
+                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vinculo recusado'");
+    EXPECT_THROW(RegisterAccreditor(station.query), db::DatabaseError);
+    EXPECT_EQ(AccreditorRows(server).size(), 8u);
+    EXPECT_TRUE(LinkRows(server).empty());
+}
+
+TEST_F(RegisterAccreditorOnServer, TwoStationsAtOnceRegisterOnce) {
+    for (int round = 0; round < 5; ++round) {
+        testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+        Station other(server);
+        station.connection.Open();
+        other.connection.Open();
+        auto first =
+            std::async(std::launch::async, [&] { return RegisterAccreditor(station.query); });
+        auto second =
+            std::async(std::launch::async, [&] { return RegisterAccreditor(other.query); });
+        const auto outcomes = std::vector<RegistrationOutcome>{first.get(), second.get()};
+        EXPECT_EQ(
+            std::count(outcomes.begin(), outcomes.end(), RegistrationOutcome{Kind::Created, 8}), 1);
+        EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(),
+                             RegistrationOutcome{Kind::AlreadyRegistered, 8}),
+                  1);
+        EXPECT_EQ(AccreditorRows(server).size(), 8u);
+        EXPECT_EQ(LinkRows(server).size(), 1u);
+    }
+}
+
+TEST_F(RegisterAccreditorOnServer, AHeldLockFailsThePressWithoutWriting) {
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    Station other(server);
+    const auto before = BothTables();
+    {
+        const RegistrationLock held(other.query, std::chrono::seconds(0));
+        try {
+            RegisterAccreditor(station.query, std::chrono::seconds(1));
+            FAIL() << "registered under another station's lock";
+        } catch (const RegistrationBusy& busy) {
+            EXPECT_STREQ(busy.what(), "Outra estação está cadastrando a credenciadora neste "
+                                      "momento. Aguarde alguns segundos e tente novamente.");
+        }
+        EXPECT_EQ(BothTables(), before);
+    }
+    EXPECT_EQ(RegisterAccreditor(station.query, std::chrono::seconds(1)).kind, Kind::Created);
+}
+
+TEST_F(RegisterAccreditorOnServer, TheLockIsFreedWhenThePressFails) {
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    server.Exec("DROP TABLE credenc_tef");
+    EXPECT_THROW(RegisterAccreditor(station.query), db::DatabaseError);
+    Station other(server);
+    EXPECT_NO_THROW(RegistrationLock(other.query, std::chrono::seconds(0)));
+}
+
+TEST_F(RegisterAccreditorOnServer, ALostSessionFailsOnePressAndTheNextReconnects) {
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    station.connection.Open();
+    const auto sessionId = server.Scalar(
+        "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = '" + server.AppUser() + "'");
+    server.Exec("KILL CONNECTION " + sessionId.value());
+    EXPECT_THROW(RegisterAccreditor(station.query), db::DatabaseError);
+    EXPECT_TRUE(LinkRows(server).empty());
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
+}
+
+} // namespace
+} // namespace registration

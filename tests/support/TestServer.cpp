@@ -1,0 +1,218 @@
+#include "tests/support/TestServer.h"
+
+#include "db/DatabaseError.h"
+#include "tests/support/Processes.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace testsupport {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path MakeTemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "crd-mariadb-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    return pattern;
+}
+
+std::string TailOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
+}
+
+bool RunningAsRoot() {
+    return geteuid() == 0;
+}
+
+// Watches the test process through a pipe: when its write end closes, however the process ended,
+// the shell kills a server still running and removes the folder.
+int StartWatchdog(const fs::path& folder) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make the watchdog's pipe");
+    }
+    const std::string script =
+        "cat >/dev/null; "
+        "if [ -f \"$1/server.pid\" ]; then kill -9 \"$(cat \"$1/server.pid\")\"; "
+        "sleep 0.5; fi; rm -rf \"$1\"";
+    Spawn({"/bin/sh", "-c", script, "watchdog", folder.string()}, {.log = {}, .input = ends[0]});
+    close(ends[0]);
+    return ends[1];
+}
+
+} // namespace
+
+TestServer& TestServer::Shared() {
+    static TestServer server;
+    return server;
+}
+
+TestServer::TestServer()
+    : folder_(MakeTemporaryFolder()), adminPassword_(RandomHex(24)), appPassword_(RandomHex(24)) {
+    watchdogPipe_ = StartWatchdog(folder_);
+    port_ = FreeLoopbackPort();
+    InstallDataFolder();
+    Start();
+    CreateDatabaseAndUsers();
+}
+
+TestServer::~TestServer() {
+    admin_.Close();
+    try {
+        Stop();
+    } catch (...) {
+        Kill();
+    }
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+    close(watchdogPipe_);
+}
+
+void TestServer::InstallDataFolder() {
+    // Servers of parallel test programs must not share temporary files.
+    fs::create_directory(folder_ / "tmp");
+    std::vector<std::string> command{FindProgram({"mariadb-install-db", "mysql_install_db"}),
+                                     "--no-defaults",
+                                     "--datadir=" + (folder_ / "data").string(),
+                                     "--tmpdir=" + (folder_ / "tmp").string(),
+                                     "--auth-root-authentication-method=normal",
+                                     "--skip-test-db"};
+    if (RunningAsRoot()) {
+        command.push_back("--user=root");
+    }
+    const fs::path log = folder_ / "install.log";
+    if (WaitFor(Spawn(command, {.log = log}), 120s) != 0) {
+        throw std::runtime_error("mariadb-install-db failed:\n" + TailOf(log));
+    }
+    std::ofstream init(folder_ / "init.sql");
+    init << "CREATE USER IF NOT EXISTS '" << adminUser_ << "'@'127.0.0.1' IDENTIFIED BY '"
+         << adminPassword_ << "';\n"
+         << "GRANT ALL ON *.* TO '" << adminUser_ << "'@'127.0.0.1' WITH GRANT OPTION;\n";
+}
+
+void TestServer::Start() {
+    if (Running()) {
+        return;
+    }
+    std::vector<std::string> command{FindProgram({"mariadbd", "mysqld"}),
+                                     "--no-defaults",
+                                     "--datadir=" + (folder_ / "data").string(),
+                                     "--socket=" + (folder_ / "server.sock").string(),
+                                     "--tmpdir=" + (folder_ / "tmp").string(),
+                                     "--pid-file=" + (folder_ / "server.pid").string(),
+                                     "--log-error=" + (folder_ / "server.log").string(),
+                                     "--init-file=" + (folder_ / "init.sql").string(),
+                                     "--port=" + std::to_string(port_),
+                                     "--bind-address=127.0.0.1",
+                                     "--skip-name-resolve",
+                                     "--skip-log-bin",
+                                     "--innodb-buffer-pool-size=16M",
+                                     "--innodb-flush-log-at-trx-commit=2",
+                                     "--max-connections=500"};
+    if (RunningAsRoot()) {
+        command.push_back("--user=root");
+    }
+    pid_ = Spawn(command, {.log = folder_ / "server.out", .dieWithParent = true});
+    WaitUntilReady();
+}
+
+void TestServer::WaitUntilReady() {
+    admin_.SetServer(host_);
+    admin_.SetPort(port_);
+    admin_.SetUsername(adminUser_);
+    admin_.SetPassword(adminPassword_);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (;;) {
+        try {
+            admin_.Close();
+            admin_.Open();
+            return;
+        } catch (const db::DatabaseError&) {
+            if (WaitFor(pid_, 0ms) != -1) {
+                pid_ = -1;
+                throw std::runtime_error("the test server ended at start:\n" +
+                                         TailOf(folder_ / "server.log"));
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                throw std::runtime_error("the test server did not answer in time:\n" +
+                                         TailOf(folder_ / "server.log"));
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+}
+
+void TestServer::CreateDatabaseAndUsers() {
+    Exec("CREATE DATABASE IF NOT EXISTS " + database_ + " CHARACTER SET utf8mb4");
+    Exec("CREATE USER IF NOT EXISTS '" + appUser_ + "'@'127.0.0.1' IDENTIFIED BY '" + appPassword_ +
+         "'");
+    Exec("GRANT SELECT, INSERT ON " + database_ + ".* TO '" + appUser_ + "'@'127.0.0.1'");
+    admin_.Close();
+    admin_.SetDatabase(database_);
+}
+
+void TestServer::Stop() {
+    if (!Running()) {
+        return;
+    }
+    admin_.Close();
+    kill(pid_, SIGTERM);
+    if (WaitFor(pid_, 60s) == -1) {
+        kill(pid_, SIGKILL);
+        WaitFor(pid_, 10s);
+    }
+    pid_ = -1;
+}
+
+void TestServer::Kill() {
+    if (!Running()) {
+        return;
+    }
+    admin_.Close();
+    kill(pid_, SIGKILL);
+    WaitFor(pid_, 10s);
+    pid_ = -1;
+    std::error_code ignored;
+    fs::remove(folder_ / "server.pid", ignored);
+}
+
+void TestServer::Exec(const std::string& statement) {
+    adminQuery_.SetSQL(statement);
+    adminQuery_.Execute();
+}
+
+std::vector<SqlRow> TestServer::Query(const std::string& statement) {
+    adminQuery_.SetSQL(statement);
+    adminQuery_.Open();
+    std::vector<SqlRow> rows;
+    for (; !adminQuery_.Eof(); adminQuery_.Next()) {
+        SqlRow& row = rows.emplace_back();
+        for (const auto& column : adminQuery_.Fields()) {
+            row.push_back(adminQuery_.FieldAsText(column));
+        }
+    }
+    adminQuery_.Close();
+    return rows;
+}
+
+std::optional<std::string> TestServer::Scalar(const std::string& statement) {
+    const auto rows = Query(statement);
+    return rows.empty() || rows.front().empty() ? std::nullopt : rows.front().front();
+}
+
+} // namespace testsupport

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "db/TMyConnection.h"
+#include "db/TMyQuery.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+using SqlRow = std::vector<std::optional<std::string>>;
+
+// A throwaway MariaDB server of the test run's own: a fresh data folder under the system's
+// temporary folder, listening on a free loopback port and on a socket in that folder, with a
+// test database, an administrator and an application user whose passwords are made per run.
+// Destroying it stops the server and removes the folder; a watchdog process does the same if
+// the test process dies any other way.
+class TestServer {
+public:
+    TestServer();
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    // The server of this test process, started on first use.
+    static TestServer& Shared();
+
+    void Start();
+    // Shuts the server down cleanly and waits for it.
+    void Stop();
+    // Ends the server at once, as a crash or a pulled plug would.
+    void Kill();
+    bool Running() const { return pid_ > 0; }
+
+    const std::string& Host() const { return host_; }
+    int Port() const { return port_; }
+    const std::string& Database() const { return database_; }
+    const std::string& AppUser() const { return appUser_; }
+    const std::string& AppPassword() const { return appPassword_; }
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // Runs statements as the administrator, in the test database.
+    void Exec(const std::string& statement);
+    std::vector<SqlRow> Query(const std::string& statement);
+    // The first column of the first row, as text.
+    std::optional<std::string> Scalar(const std::string& statement);
+
+private:
+    void InstallDataFolder();
+    void WaitUntilReady();
+    void CreateDatabaseAndUsers();
+
+    std::filesystem::path folder_;
+    std::string host_ = "127.0.0.1";
+    int port_ = 0;
+    std::string database_ = "velmarotex";
+    std::string adminUser_ = "harness";
+    std::string adminPassword_;
+    std::string appUser_ = "velmaro";
+    std::string appPassword_;
+    pid_t pid_ = -1;
+    int watchdogPipe_ = -1;
+    db::TMyConnection admin_;
+    db::TMyQuery adminQuery_{admin_};
+};
+
+} // namespace testsupport
