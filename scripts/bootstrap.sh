@@ -9,8 +9,8 @@ packages=(
   libmariadb-dev
   libgtest-dev googletest
   mariadb-server mariadb-client
-  xvfb xdotool x11-utils imagemagick
-  fonts-dejavu-core
+  xvfb xdotool openbox imagemagick
+  fontconfig fonts-liberation2
 )
 
 missing=()

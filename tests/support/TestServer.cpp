@@ -41,7 +41,7 @@ bool RunningAsRoot() {
 
 // Watches the test process through a pipe: when its write end closes, however the process ended,
 // the shell kills a server still running and removes the folder.
-int StartWatchdog(const fs::path& folder) {
+int StartWatchdog(const fs::path& folder, bool keepFolder) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot make the watchdog's pipe");
@@ -50,7 +50,8 @@ int StartWatchdog(const fs::path& folder) {
         "cat >/dev/null; "
         "if [ -f \"$1/server.pid\" ]; then kill -9 \"$(cat \"$1/server.pid\")\"; "
         "sleep 0.5; fi; rm -rf \"$1\"";
-    Spawn({"/bin/sh", "-c", script, "watchdog", folder.string()}, {.log = {}, .input = ends[0]});
+    Spawn({"/bin/sh", "-c", script, "watchdog", folder.string(), keepFolder ? "keep" : "remove"},
+          {.log = {}, .input = ends[0]});
     close(ends[0]);
     return ends[1];
 }
@@ -64,9 +65,28 @@ TestServer& TestServer::Shared() {
 
 TestServer::TestServer()
     : folder_(MakeTemporaryFolder()), adminPassword_(RandomHex(24)), appPassword_(RandomHex(24)) {
-    watchdogPipe_ = StartWatchdog(folder_);
+    Initialise();
+}
+
+TestServer::TestServer(const fs::path& folder) : folder_(fs::absolute(folder)), keepFolder_(true) {
+    fs::create_directories(folder_);
+    const fs::path credentials = folder_ / "credentials";
+    if (!fs::exists(credentials)) {
+        std::ofstream(credentials) << RandomHex(24) << "\n" << RandomHex(24) << "\n";
+        fs::permissions(credentials, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    std::ifstream(credentials) >> adminPassword_ >> appPassword_;
+    Initialise();
+}
+
+void TestServer::Initialise() {
+    watchdogPipe_ = StartWatchdog(folder_, keepFolder_);
     port_ = FreeLoopbackPort();
-    InstallDataFolder();
+    // Servers of parallel test programs must not share temporary files.
+    fs::create_directories(folder_ / "tmp");
+    if (!fs::exists(folder_ / "data" / "mysql")) {
+        InstallDataFolder();
+    }
     Start();
     CreateDatabaseAndUsers();
 }
@@ -78,14 +98,14 @@ TestServer::~TestServer() {
     } catch (...) {
         Kill();
     }
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    if (!keepFolder_) {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
     close(watchdogPipe_);
 }
 
 void TestServer::InstallDataFolder() {
-    // Servers of parallel test programs must not share temporary files.
-    fs::create_directory(folder_ / "tmp");
     std::vector<std::string> command{FindProgram({"mariadb-install-db", "mysql_install_db"}),
                                      "--no-defaults",
                                      "--datadir=" + (folder_ / "data").string(),

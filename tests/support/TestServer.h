@@ -21,6 +21,9 @@ using SqlRow = std::vector<std::optional<std::string>>;
 class TestServer {
 public:
     TestServer();
+    // A server whose data stays in `folder` between runs (for the demo); its passwords are kept
+    // there too. The folder is made when it does not exist.
+    explicit TestServer(const std::filesystem::path& folder);
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
@@ -49,6 +52,7 @@ public:
     std::optional<std::string> Scalar(const std::string& statement);
 
 private:
+    void Initialise();
     void InstallDataFolder();
     void WaitUntilReady();
     void CreateDatabaseAndUsers();
@@ -63,6 +67,7 @@ private:
     std::string appPassword_;
     pid_t pid_ = -1;
     int watchdogPipe_ = -1;
+    bool keepFolder_ = false;
     db::TMyConnection admin_;
     db::TMyQuery adminQuery_{admin_};
 };
