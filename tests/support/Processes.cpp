@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <random>
 #include <signal.h>
@@ -65,6 +67,24 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+std::string Capture(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
+    char name[] = "/tmp/crd-capture-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        throw std::runtime_error("cannot make a capture file");
+    }
+    close(fd);
+    const pid_t pid = Spawn(argv, {.log = name});
+    if (WaitFor(pid, limit) == -1) {
+        kill(pid, SIGKILL);
+        WaitFor(pid, std::chrono::seconds(5));
+    }
+    std::ifstream in(name);
+    std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    unlink(name);
+    return output;
 }
 
 std::string FindProgram(const std::vector<std::string>& names) {

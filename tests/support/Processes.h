@@ -23,6 +23,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options);
 // Waits for the process; its exit status, or -1 when it did not end within `limit`.
 int WaitFor(pid_t pid, std::chrono::milliseconds limit);
 
+// Runs the command to its end (killing it after `limit`) and returns what it printed on its
+// standard output and error.
+std::string Capture(const std::vector<std::string>& argv, std::chrono::milliseconds limit);
+
 // The first of `names` that exists as an executable in the usual system folders or on PATH.
 std::string FindProgram(const std::vector<std::string>& names);
 

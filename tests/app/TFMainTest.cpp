@@ -1,0 +1,227 @@
+#include "app/UMain.h"
+
+#include "tests/app/MessageBoxRecorder.h"
+#include "tests/support/ConnectionFiles.h"
+#include "tests/support/HostTables.h"
+#include "tests/support/Processes.h"
+#include "tests/support/TestServer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using testsupport::MessageBoxRecorder;
+using testsupport::TemporaryFolder;
+using testsupport::TestServer;
+
+namespace {
+
+const QString kInitialStatus =
+    QString::fromUtf8("Credenciadora não cadastrada, clique no botão abaixo");
+
+std::vector<testsupport::AccreditorRow> AccreditorsOneToSeven() {
+    std::vector<testsupport::AccreditorRow> rows;
+    for (int32_t id = 1; id <= 7; ++id) {
+        rows.push_back({id, "CREDENCIADORA " + std::to_string(id)});
+    }
+    return rows;
+}
+
+} // namespace
+
+class TFMainTest : public QObject {
+    Q_OBJECT
+
+private:
+    TestServer& server = TestServer::Shared();
+    std::unique_ptr<TemporaryFolder> folder;
+    std::unique_ptr<TFMain> window;
+    std::unique_ptr<MessageBoxRecorder> recorder;
+
+    // A window whose program folder is the test's temporary folder.
+    void MakeWindow() {
+        window = std::make_unique<TFMain>(
+            std::vector<std::filesystem::path>{*folder / "connection.conf"});
+        recorder = std::make_unique<MessageBoxRecorder>(window->lblInfo);
+    }
+    void WriteConnectionFile(const std::string& text) {
+        testsupport::WriteFile(*folder / "connection.conf", text);
+    }
+    std::string ClosedPortFile() {
+        return testsupport::ConnectionFileText(
+            "127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()), server.Database(),
+            server.AppUser(), server.AppPassword());
+    }
+    // As an operator does: the window is active when its button is clicked.
+    void Press() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::mouseClick(window->btnCadastrar, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<TemporaryFolder>();
+        testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    }
+
+    void cleanup() {
+        recorder.reset();
+        window.reset();
+        folder.reset();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            QVERIFY2(!widget->isVisible(), "a window was left open");
+        }
+    }
+
+    void layoutAndTexts() {
+        MakeWindow();
+        QCOMPARE(window->windowTitle(),
+                 QString::fromUtf8("Criar credenciadora REDE (ELO Benefícios)"));
+        QCOMPARE(window->size(), QSize(289, 65));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window->lblInfo->geometry(), QRect(8, 8, 273, 13));
+        QCOMPARE(window->lblInfo->text(), kInitialStatus);
+        QVERIFY(window->lblInfo->alignment().testFlag(Qt::AlignHCenter));
+        QCOMPARE(window->btnCadastrar->geometry(), QRect(8, 33, 273, 25));
+        QCOMPARE(window->btnCadastrar->text(), QString("Criar credenciadora"));
+        QVERIFY(window->btnCadastrar->isEnabled());
+        QCOMPARE(window->font().pointSize(), 8);
+        QCOMPARE(window->font().families().constFirst(), QString("Tahoma"));
+    }
+
+    void noConnectionFileWarnsThenDisablesTheButton() {
+        MakeWindow();
+        window->show();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        const auto& box = recorder->boxes.front();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.caption, QString::fromUtf8("Atenção"));
+        QCOMPARE(box.text,
+                 QString::fromUtf8("Arquivo de conexão (connection.conf) não encontrado. "
+                                   "Coloque este aplicativo dentro da pasta do Velmarotex."));
+        QCOMPARE(box.owner, nullptr);
+        QVERIFY(box.onlyOkButton);
+        QCOMPARE(box.status, kInitialStatus);
+        QCOMPARE(window->lblInfo->text(),
+                 QString::fromUtf8("Arquivo de conexão (connection.conf) não encontrado."));
+        QVERIFY(!window->btnCadastrar->isEnabled());
+        QVERIFY(!window->oConn.Connected());
+    }
+
+    void showTellsTheStatus_data() {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("not registered") << false << kInitialStatus;
+        QTest::newRow("registered")
+            << true << QString::fromUtf8("Credenciadora já cadastrada. Id: 12");
+    }
+
+    void showTellsTheStatus() {
+        QFETCH(bool, registered);
+        QFETCH(QString, status);
+        if (registered) {
+            testsupport::ResetHostTables(server, {}, {{1, 12, "206", "N"}});
+        }
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        MakeWindow();
+        window->lblInfo->setText("placeholder");
+        window->show();
+        QVERIFY(recorder->boxes.empty());
+        QCOMPARE(window->lblInfo->text(), status);
+        QVERIFY(window->btnCadastrar->isEnabled());
+        QVERIFY(window->oConn.Connected());
+    }
+
+    void unreachableServerReportsTheClientsError() {
+        WriteConnectionFile(ClosedPortFile());
+        MakeWindow();
+        window->show();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        const auto& box = recorder->boxes.front();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.caption, QString("app_tests"));
+        // The client's own words, which end in the system's error number: no period added.
+        QVERIFY2(box.text.startsWith("Can't connect to server on '127.0.0.1' ("),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(")"), qPrintable(box.text));
+        QCOMPARE(box.owner, nullptr);
+        QVERIFY(!box.busyCursor);
+        QCOMPARE(window->lblInfo->text(), kInitialStatus);
+        QVERIFY(window->btnCadastrar->isEnabled());
+        QVERIFY(window->isVisible());
+    }
+
+    void pressCreatesThenShowsTheIdentifier() {
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        MakeWindow();
+        window->show();
+        bool busyWhileRunning = true;
+        window->oConn.SetStatementObserver([&](std::string_view) {
+            busyWhileRunning &= QApplication::overrideCursor() != nullptr;
+        });
+        Press();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        const auto& box = recorder->boxes.front();
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.caption, QString("Sucesso"));
+        QCOMPARE(box.text, QString("Credenciadora cadastrada com sucesso."));
+        QCOMPARE(box.owner, window.get());
+        QCOMPARE(box.status, kInitialStatus);
+        QVERIFY(!box.busyCursor);
+        QVERIFY(busyWhileRunning);
+        QCOMPARE(window->lblInfo->text(), QString("Id da credenciadora: 8"));
+        QCOMPARE(testsupport::LinkRows(server).size(), 1u);
+    }
+
+    void pressWhenRegisteredOnlySaysSo() {
+        testsupport::ResetHostTables(server, AccreditorsOneToSeven(), {{1, 3, "206", "N"}});
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        MakeWindow();
+        window->show();
+        Press();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Information);
+        QCOMPARE(recorder->boxes.front().caption, QString::fromUtf8("Atenção"));
+        QCOMPARE(recorder->boxes.front().text, QString::fromUtf8("Credenciadora já cadastrada."));
+        QCOMPARE(window->lblInfo->text(), QString::fromUtf8("Credenciadora já cadastrada. Id: 3"));
+        QCOMPARE(testsupport::AccreditorRows(server).size(), 7u);
+    }
+
+    void failingPressReportsAndTheWindowStays() {
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        MakeWindow();
+        window->show();
+        server.Exec("DROP TABLE credenc_tef");
+        Press();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Critical);
+        QCOMPARE(recorder->boxes.front().text,
+                 QString("Table 'velmarotex.credenc_tef' doesn't exist."));
+        QCOMPARE(recorder->boxes.front().owner, window.get());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->btnCadastrar->isEnabled());
+        QCOMPARE(window->lblInfo->text(), kInitialStatus);
+    }
+
+    void afterAFailedShowThePressRereadsTheFile() {
+        WriteConnectionFile(ClosedPortFile());
+        MakeWindow();
+        window->show();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        Press();
+        QCOMPARE(recorder->boxes.size(), 2u);
+        QCOMPARE(recorder->boxes.back().caption, QString("Sucesso"));
+        QCOMPARE(window->lblInfo->text(), QString("Id da credenciadora: 8"));
+    }
+};
+
+QTEST_MAIN(TFMainTest)
+#include "TFMainTest.moc"

@@ -1,0 +1,149 @@
+// Drives the real program in a real X server: a copy of it in a temporary folder beside a
+// connection file, started, looked at and clicked with xdotool, and closed as an operator would.
+
+#include "tests/support/ConnectionFiles.h"
+#include "tests/support/HostTables.h"
+#include "tests/support/Processes.h"
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::Capture;
+using testsupport::TemporaryFolder;
+using testsupport::TestServer;
+
+const std::string kCaption = "Criar credenciadora REDE (ELO Benefícios)";
+
+// An X server of the test's own with a window manager, so that windows can be closed.
+class XSession {
+public:
+    XSession() {
+        for (int number = 70 + static_cast<int>(getpid() % 100);; ++number) {
+            const std::string digits = std::to_string(number);
+            if (!fs::exists("/tmp/.X11-unix/X" + digits) &&
+                !fs::exists("/tmp/.X" + digits + "-lock")) {
+                display_ = std::string(":").append(digits);
+                break;
+            }
+        }
+        xvfb_ = testsupport::Spawn({testsupport::FindProgram({"Xvfb"}), display_, "-screen", "0",
+                                    "1024x768x24", "-nolisten", "tcp"},
+                                   {.log = {}, .input = -1, .dieWithParent = true});
+        const fs::path socket = "/tmp/.X11-unix/X" + display_.substr(1);
+        for (int i = 0; i < 200 && !fs::exists(socket); ++i) {
+            std::this_thread::sleep_for(25ms);
+        }
+        setenv("DISPLAY", display_.c_str(), 1);
+        windowManager_ = testsupport::Spawn({testsupport::FindProgram({"openbox"})},
+                                            {.log = {}, .input = -1, .dieWithParent = true});
+        std::this_thread::sleep_for(500ms);
+    }
+    ~XSession() {
+        kill(windowManager_, SIGTERM);
+        testsupport::WaitFor(windowManager_, 5s);
+        kill(xvfb_, SIGTERM);
+        testsupport::WaitFor(xvfb_, 5s);
+    }
+
+private:
+    std::string display_;
+    pid_t xvfb_ = -1;
+    pid_t windowManager_ = -1;
+};
+
+std::string Xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), testsupport::FindProgram({"xdotool"}));
+    return Capture(arguments, 10s);
+}
+
+// The first visible window whose name matches, waiting up to ten seconds for it.
+std::string WaitForWindow(const std::string& namePattern) {
+    for (int i = 0; i < 200; ++i) {
+        const std::string found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
+        if (!found.empty() && std::isdigit(static_cast<unsigned char>(found.front()))) {
+            return found.substr(0, found.find('\n'));
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return {};
+}
+
+bool WindowVisible(const std::string& namePattern) {
+    const std::string found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
+    return !found.empty() && std::isdigit(static_cast<unsigned char>(found.front()));
+}
+
+void CloseWindow(const std::string& window) {
+    Xdotool({"windowactivate", "--sync", window});
+    Xdotool({"key", "--clearmodifiers", "alt+F4"});
+}
+
+class ProgramUnderXvfb : public testing::Test {
+protected:
+    ProgramUnderXvfb() {
+        fs::copy_file(CRD_PROGRAM_PATH, folder / "criar-credenciadora-rede");
+        testsupport::ResetHostTables(server, {{1, "CIELO"}, {2, "GETNET"}});
+    }
+    pid_t StartProgram() {
+        return testsupport::Spawn(
+            {(folder / "criar-credenciadora-rede").string()},
+            {.log = folder / "program.log", .input = -1, .dieWithParent = true});
+    }
+
+    TestServer& server = TestServer::Shared();
+    XSession x;
+    TemporaryFolder folder;
+};
+
+TEST_F(ProgramUnderXvfb, RegistersWithOnePressAndExitsCleanly) {
+    testsupport::WriteFile(folder / "connection.conf", testsupport::ConnectionFileFor(server));
+    const pid_t program = StartProgram();
+
+    const std::string window = WaitForWindow("^Criar credenciadora REDE");
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    EXPECT_EQ(Xdotool({"getwindowname", window}), kCaption + "\n");
+    EXPECT_NE(Xdotool({"getwindowgeometry", window}).find("Geometry: 289x65"), std::string::npos);
+
+    Xdotool({"mousemove", "--window", window, "144", "45", "click", "1"});
+    const std::string box = WaitForWindow("^Sucesso$");
+    ASSERT_FALSE(box.empty()) << "no success box";
+    Xdotool({"windowactivate", "--sync", box});
+    Xdotool({"key", "Return"});
+    for (int i = 0; i < 100 && WindowVisible("^Sucesso$"); ++i) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_FALSE(WindowVisible("^Sucesso$"));
+    EXPECT_EQ(testsupport::AccreditorRows(server).back(),
+              (testsupport::SqlRow{"3", "REDE (ELO BENEFICIOS)", "N"}));
+    EXPECT_EQ(testsupport::LinkRows(server),
+              (std::vector<testsupport::SqlRow>{{"1", "3", "206", "N"}}));
+
+    CloseWindow(window);
+    EXPECT_EQ(testsupport::WaitFor(program, 10s), 0);
+}
+
+TEST_F(ProgramUnderXvfb, WithoutAConnectionFileWarnsBeforeTheWindowAppears) {
+    if (fs::exists("/Velmarotex")) {
+        GTEST_SKIP() << "this machine has the host system's folder";
+    }
+    const pid_t program = StartProgram();
+    const std::string box = WaitForWindow("^Atenção$");
+    ASSERT_FALSE(box.empty()) << "no warning box";
+    EXPECT_FALSE(WindowVisible("^Criar credenciadora REDE"));
+    Xdotool({"windowactivate", "--sync", box});
+    Xdotool({"key", "Return"});
+    const std::string window = WaitForWindow("^Criar credenciadora REDE");
+    ASSERT_FALSE(window.empty());
+    CloseWindow(window);
+    EXPECT_EQ(testsupport::WaitFor(program, 10s), 0);
+}
+
+} // namespace
