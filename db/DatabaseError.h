@@ -8,14 +8,17 @@ namespace db {
 // An error of the client library or of the server, carrying its own message unchanged.
 class DatabaseError : public std::runtime_error {
 public:
-    DatabaseError(unsigned code, const std::string& message)
-        : std::runtime_error(message), code_(code) {}
+    DatabaseError(unsigned code, const std::string& message, bool connectionLost = false)
+        : std::runtime_error(message), code_(code), connectionLost_(connectionLost) {}
 
     // The client's or the server's error number; 0 for errors raised by this layer itself.
     unsigned Code() const noexcept { return code_; }
+    // Whether the session is gone with this error, so that the next statement opens a new one.
+    bool ConnectionLost() const noexcept { return connectionLost_; }
 
 private:
     unsigned code_;
+    bool connectionLost_;
 };
 
 } // namespace db

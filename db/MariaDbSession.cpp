@@ -90,7 +90,8 @@ bool MariaDbSession::IsConnectionLost(unsigned code) {
 }
 
 void MariaDbSession::ThrowLastError() const {
-    throw DatabaseError(mysql_errno(handle_.get()), mysql_error(handle_.get()));
+    const unsigned code = mysql_errno(handle_.get());
+    throw DatabaseError(code, mysql_error(handle_.get()), IsConnectionLost(code));
 }
 
 } // namespace db

@@ -30,14 +30,13 @@ public:
     // Runs one statement and reads all it returns. Throws DatabaseError with the server's message.
     ResultTable Run(std::string_view statement);
 
-    // Whether an error of this code means the session is gone and must be opened anew.
-    static bool IsConnectionLost(unsigned code);
-
 private:
     struct Closer {
         void operator()(st_mysql* handle) const;
     };
     [[noreturn]] void ThrowLastError() const;
+    // Whether an error of this code means the session is gone and must be opened anew.
+    static bool IsConnectionLost(unsigned code);
 
     std::unique_ptr<st_mysql, Closer> handle_;
 };

@@ -29,7 +29,7 @@ ResultTable TMyConnection::Run(std::string_view statement) {
     try {
         return session_->Run(statement);
     } catch (const DatabaseError& error) {
-        if (MariaDbSession::IsConnectionLost(error.Code())) {
+        if (error.ConnectionLost()) {
             Close();
         }
         throw;

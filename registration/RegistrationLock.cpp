@@ -1,5 +1,6 @@
 #include "registration/RegistrationLock.h"
 
+#include "db/DatabaseError.h"
 #include "registration/StatementRun.h"
 
 #include <string>
@@ -12,6 +13,13 @@ namespace {
 constexpr const char* kLockName =
     "CONCAT('criar-credenciadora-rede.', MD5(IFNULL(DATABASE(), '')))";
 
+bool TryAcquire(db::TMyQuery& query, std::chrono::seconds wait) {
+    const std::string statement = std::string("SELECT GET_LOCK(") + kLockName + ", " +
+                                  std::to_string(wait.count()) + ") AS acquired";
+    return OpenStatement(query, statement,
+                         [](const auto& rows) { return rows.FieldAsInteger("acquired") == 1; });
+}
+
 } // namespace
 
 RegistrationBusy::RegistrationBusy()
@@ -19,10 +27,18 @@ RegistrationBusy::RegistrationBusy()
                          "Aguarde alguns segundos e tente novamente.") {}
 
 RegistrationLock::RegistrationLock(db::TMyQuery& query, std::chrono::seconds wait) : query_(query) {
-    const std::string statement = std::string("SELECT GET_LOCK(") + kLockName + ", " +
-                                  std::to_string(wait.count()) + ") AS acquired";
-    const bool acquired = OpenStatement(
-        query_, statement, [](const auto& rows) { return rows.FieldAsInteger("acquired") == 1; });
+    bool acquired = false;
+    try {
+        acquired = TryAcquire(query_, wait);
+    } catch (const db::DatabaseError& error) {
+        // A session lost while the window sat idle (a restarted server, the server's idle
+        // time-out) shows only now. Nothing of the press has run yet, and a lock taken on the
+        // lost session died with it, so asking again on a new session is safe.
+        if (!error.ConnectionLost()) {
+            throw;
+        }
+        acquired = TryAcquire(query_, wait);
+    }
     if (!acquired) {
         throw RegistrationBusy();
     }

@@ -234,15 +234,17 @@ TEST_F(RegisterAccreditorOnServer, TheLockIsFreedWhenThePressFails) {
     EXPECT_NO_THROW(RegistrationLock(other.query, std::chrono::seconds(0)));
 }
 
-TEST_F(RegisterAccreditorOnServer, ALostSessionFailsOnePressAndTheNextReconnects) {
+TEST_F(RegisterAccreditorOnServer, APressReopensASessionLostWhileIdle) {
     testsupport::ResetHostTables(server, AccreditorsOneToSeven());
     station.connection.Open();
     const auto sessionId = server.Scalar(
         "SELECT ID FROM information_schema.PROCESSLIST WHERE USER = '" + server.AppUser() + "'");
     server.Exec("KILL CONNECTION " + sessionId.value());
-    EXPECT_THROW(RegisterAccreditor(station.query), db::DatabaseError);
-    EXPECT_TRUE(LinkRows(server).empty());
+    int opened = 0;
+    station.connection.SetBeforeConnect([&](db::TMyConnection&) { ++opened; });
     EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(LinkRows(server).size(), 1u);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace settings {
 namespace {
 
@@ -88,6 +90,18 @@ TEST(FileExists, CountsOnlyFilesAndLinksToReadableFiles) {
     EXPECT_FALSE(FileExists(root / "absent"));
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(FileExists(root / "file" / "below-a-file"));
+}
+
+TEST(FileExists, ALinkToAFileThatCannotBeReadDoesNotCount) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "every file can be read by root";
+    }
+    const TemporaryFolder root;
+    WriteFile(root / "secret", "");
+    fs::permissions(root / "secret", fs::perms::none);
+    fs::create_symlink(root / "secret", root / "link");
+    EXPECT_FALSE(FileExists(root / "link"));
+    EXPECT_TRUE(FileExists(root / "secret")) << "a plain file counts whatever its permissions";
 }
 
 TEST(ConnectionFileCandidates, AreTheProgramsFolderThenTheHostPlaces) {
