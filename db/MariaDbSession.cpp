@@ -28,7 +28,11 @@ MariaDbSession::MariaDbSession(const ConnectionParameters& parameters)
     if (!handle_) {
         throw DatabaseError(CR_OUT_OF_MEMORY, "MySQL client: out of memory");
     }
+    // The connect time-out covers the server's greeting too, so an address that accepts but
+    // never speaks also fails within it.
     mysql_optionsv(handle_.get(), MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
+    mysql_optionsv(handle_.get(), MYSQL_OPT_READ_TIMEOUT, &parameters.readWriteTimeoutSeconds);
+    mysql_optionsv(handle_.get(), MYSQL_OPT_WRITE_TIMEOUT, &parameters.readWriteTimeoutSeconds);
     // Chosen through the option so that connecting sends no extra statement.
     mysql_optionsv(handle_.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
 
@@ -36,7 +40,8 @@ MariaDbSession::MariaDbSession(const ConnectionParameters& parameters)
     if (!mysql_real_connect(handle_.get(), NullWhenEmpty(parameters.server),
                             NullWhenEmpty(parameters.username), parameters.password.c_str(),
                             NullWhenEmpty(parameters.database), port, nullptr, 0)) {
-        ThrowLastError();
+        // A session that never opened cannot be lost: "lost" is kept for sessions that were.
+        throw DatabaseError(mysql_errno(handle_.get()), mysql_error(handle_.get()));
     }
 }
 

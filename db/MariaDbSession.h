@@ -17,6 +17,9 @@ struct ConnectionParameters {
     std::string database;
     std::string username;
     std::string password;
+    // How long one read or write on the network may wait before the statement fails, so that a
+    // server that stops answering cannot freeze the window for good.
+    unsigned readWriteTimeoutSeconds = 60;
 };
 
 // One open client session on the server. Opening connects or throws; destroying closes.

@@ -3,6 +3,7 @@
 #include "db/MariaDbSession.h"
 #include "db/ResultTable.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,11 @@ public:
     void SetDatabase(std::string database) { parameters_.database = std::move(database); }
     void SetUsername(std::string username) { parameters_.username = std::move(username); }
     void SetPassword(std::string password) { parameters_.password = std::move(password); }
+
+    // Applies from the next open on.
+    void SetReadWriteTimeout(std::chrono::seconds timeout) {
+        parameters_.readWriteTimeoutSeconds = static_cast<unsigned>(timeout.count());
+    }
 
     const std::string& Server() const { return parameters_.server; }
     int32_t Port() const { return parameters_.port; }

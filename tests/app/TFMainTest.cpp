@@ -3,7 +3,9 @@
 #include "tests/app/MessageBoxRecorder.h"
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/HostTables.h"
+#include "tests/support/Listeners.h"
 #include "tests/support/Processes.h"
+#include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+using testsupport::AccreditorsOneToSeven;
 using testsupport::MessageBoxRecorder;
 using testsupport::TemporaryFolder;
 using testsupport::TestServer;
@@ -19,14 +22,6 @@ namespace {
 
 const QString kInitialStatus =
     QString::fromUtf8("Credenciadora não cadastrada, clique no botão abaixo");
-
-std::vector<testsupport::AccreditorRow> AccreditorsOneToSeven() {
-    std::vector<testsupport::AccreditorRow> rows;
-    for (int32_t id = 1; id <= 7; ++id) {
-        rows.push_back({id, "CREDENCIADORA " + std::to_string(id)});
-    }
-    return rows;
-}
 
 } // namespace
 
@@ -62,11 +57,17 @@ private:
 
 private slots:
     void init() {
+        server.Start();
         folder = std::make_unique<TemporaryFolder>();
         testsupport::ResetHostTables(server, AccreditorsOneToSeven());
     }
 
     void cleanup() {
+        for (const auto& box :
+             recorder ? recorder->boxes : std::vector<testsupport::RecordedBox>{}) {
+            QVERIFY2(!box.text.contains(QString::fromStdString(server.AppPassword())),
+                     "a box showed the password");
+        }
         recorder.reset();
         window.reset();
         folder.reset();
@@ -220,6 +221,54 @@ private slots:
         QCOMPARE(recorder->boxes.size(), 2u);
         QCOMPARE(recorder->boxes.back().caption, QString("Sucesso"));
         QCOMPARE(window->lblInfo->text(), QString("Id da credenciadora: 8"));
+    }
+
+    void serverDownAtShowThenStartedIsReachedByThePress() {
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        server.Stop();
+        MakeWindow();
+        window->show();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Critical);
+        QVERIFY(recorder->boxes.front().text.startsWith("Can't connect to server on '127.0.0.1'"));
+        server.Start();
+        Press();
+        QCOMPARE(recorder->boxes.size(), 2u);
+        QCOMPARE(recorder->boxes.back().caption, QString("Sucesso"));
+        QCOMPARE(window->lblInfo->text(), QString("Id da credenciadora: 8"));
+    }
+
+    void serverStoppedAfterTheStatusFailsOnePress() {
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        MakeWindow();
+        window->show();
+        server.Stop();
+        Press();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Critical);
+        QVERIFY2(recorder->boxes.front().text.startsWith("Can't connect to server on '127.0.0.1'"),
+                 qPrintable(recorder->boxes.front().text));
+        QCOMPARE(window->lblInfo->text(), kInitialStatus);
+        server.Start();
+        Press();
+        QCOMPARE(recorder->boxes.size(), 2u);
+        QCOMPARE(recorder->boxes.back().caption, QString("Sucesso"));
+    }
+
+    void anAddressThatIsNoMySqlServerLeavesTheWindowUsable() {
+        const testsupport::FakeServer web("HTTP/1.1 400 Bad Request\r\n\r\n");
+        WriteConnectionFile(testsupport::ConnectionFileText(
+            "127.0.0.1:" + std::to_string(web.Port()), server.Database(), server.AppUser(),
+            server.AppPassword()));
+        MakeWindow();
+        window->show();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Critical);
+        QVERIFY(!recorder->boxes.front().text.isEmpty());
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        Press();
+        QCOMPARE(recorder->boxes.size(), 2u);
+        QCOMPARE(recorder->boxes.back().caption, QString("Sucesso"));
     }
 };
 

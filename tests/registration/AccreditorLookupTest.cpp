@@ -1,8 +1,8 @@
 #include "registration/AccreditorLookup.h"
 
 #include "db/DatabaseError.h"
-#include "db/TMyConnection.h"
 #include "tests/support/HostTables.h"
+#include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,9 @@ struct LookupCase {
 
 class AccreditorLookupFinds : public testing::TestWithParam<LookupCase> {
 protected:
-    AccreditorLookupFinds() {
-        connection.SetServer(server.Host());
-        connection.SetPort(server.Port());
-        connection.SetDatabase(server.Database());
-        connection.SetUsername(server.AppUser());
-        connection.SetPassword(server.AppPassword());
-    }
     TestServer& server = TestServer::Shared();
-    db::TMyConnection connection;
-    db::TMyQuery query{connection};
+    testsupport::Station station{server};
+    db::TMyQuery& query = station.query;
 };
 
 TEST_P(AccreditorLookupFinds, TheLinkRowOfSolutionOneUnderCode206) {

@@ -1,11 +1,11 @@
 #include "registration/RegisterAccreditor.h"
 
 #include "db/DatabaseError.h"
-#include "db/TMyConnection.h"
 #include "registration/AccreditorCreation.h"
 #include "registration/AccreditorLookup.h"
 #include "registration/RegistrationLock.h"
 #include "tests/support/HostTables.h"
+#include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +16,13 @@ namespace {
 
 using testsupport::AccreditorRow;
 using testsupport::AccreditorRows;
+using testsupport::AccreditorsOneToSeven;
 using testsupport::LinkRow;
 using testsupport::LinkRows;
 using testsupport::SqlRow;
+using testsupport::Station;
 using testsupport::TestServer;
 using Kind = RegistrationOutcome::Kind;
-
-// One station: its own connection and query object, as one running copy of the program has.
-struct Station {
-    explicit Station(const TestServer& server) {
-        connection.SetServer(server.Host());
-        connection.SetPort(server.Port());
-        connection.SetDatabase(server.Database());
-        connection.SetUsername(server.AppUser());
-        connection.SetPassword(server.AppPassword());
-    }
-    db::TMyConnection connection;
-    db::TMyQuery query{connection};
-};
-
-std::vector<AccreditorRow> AccreditorsOneToSeven() {
-    std::vector<AccreditorRow> rows;
-    for (int32_t id = 1; id <= 7; ++id) {
-        rows.push_back({id, "CREDENCIADORA " + std::to_string(id)});
-    }
-    return rows;
-}
 
 SqlRow Row(std::initializer_list<const char*> values) {
     SqlRow row;

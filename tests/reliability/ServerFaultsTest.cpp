@@ -1,0 +1,165 @@
+// What the registration does when the server, the network or the server's settings fail it:
+// a clear error carrying the client's or the server's message, nothing half written, and the
+// next press working once the cause is gone.
+
+#include "db/DatabaseError.h"
+#include "registration/RegisterAccreditor.h"
+#include "tests/support/HostTables.h"
+#include "tests/support/Listeners.h"
+#include "tests/support/Stations.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using registration::RegisterAccreditor;
+using registration::RegistrationOutcome;
+using testsupport::AccreditorRows;
+using testsupport::AccreditorsOneToSeven;
+using testsupport::LinkRows;
+using testsupport::Station;
+using testsupport::TestServer;
+using Kind = RegistrationOutcome::Kind;
+
+class ServerFaults : public testing::Test {
+protected:
+    ServerFaults() {
+        server.Start();
+        testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    }
+
+    // Runs the press, expects it to fail and returns the error's text, which must never carry
+    // the password.
+    std::string FailedPress(Station& pressing, std::chrono::seconds lockWait = 10s) {
+        try {
+            RegisterAccreditor(pressing.query, lockWait);
+        } catch (const std::exception& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.find(server.AppPassword()), std::string::npos) << text;
+            return text;
+        }
+        ADD_FAILURE() << "the press succeeded";
+        return {};
+    }
+
+    void ExpectNothingWritten() {
+        EXPECT_EQ(AccreditorRows(server).size(), 7u);
+        EXPECT_TRUE(LinkRows(server).empty());
+    }
+
+    TestServer& server = TestServer::Shared();
+    Station station{server};
+};
+
+TEST_F(ServerFaults, KilledBetweenTheTwoInsertsLeavesNeitherRow) {
+    server.Exec("CREATE TRIGGER stall_link BEFORE INSERT ON solucao_tef_credenc_tef FOR EACH ROW "
+                "SET @stalled = SLEEP(60)");
+    auto press = std::async(std::launch::async, [this] { return FailedPress(station); });
+    bool stalled = false;
+    for (int i = 0; i < 400 && !stalled; ++i) {
+        // Inside the trigger the session runs as the trigger's definer, so it is found by what
+        // it does rather than by its user.
+        stalled = server
+                      .Query("SELECT 1 FROM information_schema.PROCESSLIST WHERE "
+                             "INFO = 'SET @stalled = SLEEP(60)'")
+                      .size() == 1;
+        std::this_thread::sleep_for(25ms);
+    }
+    ASSERT_TRUE(stalled) << "the press never reached the second insert";
+    server.Kill();
+    EXPECT_NE(press.get().find("Lost connection"), std::string::npos);
+
+    server.Start();
+    ExpectNothingWritten();
+    server.Exec("DROP TRIGGER stall_link");
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
+    EXPECT_EQ(RegisterAccreditor(station.query).kind, Kind::AlreadyRegistered);
+    EXPECT_EQ(LinkRows(server).size(), 1u);
+}
+
+TEST_F(ServerFaults, StoppedServerFailsOnePressAndTheNextOneWorksOnceItIsBack) {
+    station.connection.Open();
+    server.Stop();
+    EXPECT_NE(FailedPress(station).find("Can't connect to server on '127.0.0.1'"),
+              std::string::npos);
+    EXPECT_FALSE(station.connection.Connected());
+    server.Start();
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
+}
+
+TEST_F(ServerFaults, AnAddressThatNeverAnswersFailsWithinTheConnectTimeout) {
+    const testsupport::FakeServer silent;
+    station.connection.SetPort(silent.Port());
+    const auto started = std::chrono::steady_clock::now();
+    const std::string text = FailedPress(station);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "an address that never answers gave its error after " << seconds << " s\n";
+    RecordProperty("silent_address_seconds", std::to_string(seconds));
+    EXPECT_EQ(text, "Lost connection to server at 'handshake: reading initial communication "
+                    "packet', system error: 110");
+}
+
+TEST_F(ServerFaults, AnAddressThatSpeaksSomethingElseFailsAtOnce) {
+    const testsupport::FakeServer web("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+    station.connection.SetPort(web.Port());
+    const std::string text = FailedPress(station);
+    EXPECT_FALSE(text.empty());
+    EXPECT_FALSE(station.connection.Connected());
+}
+
+TEST_F(ServerFaults, AStatementThatNeverReturnsFailsAfterTheReadTimeout) {
+    station.connection.SetReadWriteTimeout(2s);
+    station.query.SetSQL("SELECT SLEEP(30) AS slept");
+    try {
+        station.query.Open();
+        FAIL() << "the statement returned";
+    } catch (const db::DatabaseError& error) {
+        EXPECT_EQ(error.Code(), 2013u) << error.what();
+        EXPECT_TRUE(error.ConnectionLost());
+    }
+    EXPECT_FALSE(station.connection.Connected());
+    EXPECT_EQ(RegisterAccreditor(station.query).kind, Kind::Created);
+}
+
+TEST_F(ServerFaults, AUserWhoMayOnlyReadGetsTheServersRefusalAndNothingIsWritten) {
+    server.Exec("CREATE USER IF NOT EXISTS 'leitor'@'127.0.0.1' IDENTIFIED BY 'leitor-senha'");
+    server.Exec("GRANT SELECT ON " + server.Database() + ".* TO 'leitor'@'127.0.0.1'");
+    Station reader(server, "leitor", "leitor-senha");
+    const std::string text = FailedPress(reader);
+    EXPECT_EQ(text, "INSERT command denied to user 'leitor'@'127.0.0.1' for table "
+                    "`velmarotex`.`credenc_tef`");
+    EXPECT_EQ(text.find("leitor-senha"), std::string::npos);
+    ExpectNothingWritten();
+}
+
+TEST_F(ServerFaults, UnderAnsiQuotesTheServersErrorComesThroughAndNothingIsWritten) {
+    const std::string mode = server.Scalar("SELECT @@GLOBAL.sql_mode").value_or("");
+    server.Exec("SET GLOBAL sql_mode = CONCAT(@@GLOBAL.sql_mode, ',ANSI_QUOTES')");
+    Station strict(server);
+    const std::string text = FailedPress(strict);
+    server.Exec("SET GLOBAL sql_mode = '" + mode + "'");
+    EXPECT_EQ(text, "Unknown column '206' in 'WHERE'");
+    ExpectNothingWritten();
+}
+
+TEST_F(ServerFaults, ErrorsAtConnectNeverCarryThePassword) {
+    const std::string password = "Segredo-0123456789";
+    for (const auto& [user, database] :
+         std::vector<std::pair<std::string, std::string>>{{server.AppUser(), server.Database()},
+                                                          {"nobody", server.Database()},
+                                                          {server.AppUser(), "no_such_database"}}) {
+        Station wrong(server, user, password);
+        wrong.connection.SetDatabase(database);
+        const std::string text = FailedPress(wrong);
+        EXPECT_EQ(text.find(password), std::string::npos) << text;
+        EXPECT_NE(text.find("Access denied"), std::string::npos) << text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#include "tests/support/Stations.h"
+
+namespace testsupport {
+
+std::vector<AccreditorRow> AccreditorsOneToSeven() {
+    std::vector<AccreditorRow> rows;
+    for (int32_t id = 1; id <= 7; ++id) {
+        rows.push_back({id, "CREDENCIADORA " + std::to_string(id)});
+    }
+    return rows;
+}
+
+std::vector<std::string> SessionsOf(TestServer& server, const std::string& user) {
+    std::vector<std::string> ids;
+    for (const auto& row :
+         server.Query("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = '" + user +
+                      "' ORDER BY ID")) {
+        ids.push_back(row.at(0).value_or(""));
+    }
+    return ids;
+}
+
+} // namespace testsupport

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/TMyConnection.h"
+#include "db/TMyQuery.h"
+#include "tests/support/HostTables.h"
+#include "tests/support/TestServer.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// One running copy of the program as far as the database sees it: its own connection, set up
+// for the test server as the application user (or another user), and its one query object.
+struct Station {
+    explicit Station(const TestServer& server)
+        : Station(server, server.AppUser(), server.AppPassword()) {}
+    Station(const TestServer& server, const std::string& user, const std::string& password) {
+        connection.SetServer(server.Host());
+        connection.SetPort(server.Port());
+        connection.SetDatabase(server.Database());
+        connection.SetUsername(user);
+        connection.SetPassword(password);
+    }
+    db::TMyConnection connection;
+    db::TMyQuery query{connection};
+};
+
+// Accreditors 1 to 7, none of them the one this program registers.
+std::vector<AccreditorRow> AccreditorsOneToSeven();
+
+// The server session ids of a user.
+std::vector<std::string> SessionsOf(TestServer& server, const std::string& user);
+
+} // namespace testsupport
