@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <sstream>
 
 namespace settings {
 namespace {
@@ -20,8 +20,9 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     }
     try {
         std::ifstream file(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return file.bad() ? std::string() : bytes;
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return file.bad() ? std::string() : std::move(bytes).str();
     } catch (const std::exception&) {
         return {};
     }
