@@ -125,6 +125,10 @@ template <typename Visit> void ForEachLine(std::string_view text, Visit&& visit)
 
 TIniFile::TIniFile(const std::filesystem::path& path) : text_(DecodeText(ReadWholeFile(path))) {}
 
+TIniFile TIniFile::FromBytes(std::string bytes) {
+    return TIniFile(FromText{}, DecodeText(std::move(bytes)));
+}
+
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
     bool inSection = false;

@@ -12,6 +12,8 @@ namespace settings {
 class TIniFile {
 public:
     explicit TIniFile(const std::filesystem::path& path);
+    // A reader over bytes already in memory, laid out as a file would be.
+    static TIniFile FromBytes(std::string bytes);
 
     // The value of `key` in the first section named `section` (names match regardless of case),
     // blanks trimmed and one pair of enclosing quotes removed, cut to 2047 characters; or
@@ -23,6 +25,9 @@ public:
     static constexpr std::size_t kMaxValueLength = 2047;
 
 private:
+    struct FromText {};
+    TIniFile(FromText, std::string text) : text_(std::move(text)) {}
+
     std::string text_;
 };
 

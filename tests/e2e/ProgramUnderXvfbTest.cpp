@@ -10,6 +10,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -98,6 +100,11 @@ protected:
             {.log = folder / "program.log", .input = -1, .dieWithParent = true});
     }
 
+    std::string ProgramLog() const {
+        std::ifstream log(folder / "program.log");
+        return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    }
+
     TestServer& server = TestServer::Shared();
     XSession x;
     TemporaryFolder folder;
@@ -108,7 +115,7 @@ TEST_F(ProgramUnderXvfb, RegistersWithOnePressAndExitsCleanly) {
     const pid_t program = StartProgram();
 
     const std::string window = WaitForWindow("^Criar credenciadora REDE");
-    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    ASSERT_FALSE(window.empty()) << "the window did not appear:\n" << ProgramLog();
     EXPECT_EQ(Xdotool({"getwindowname", window}), kCaption + "\n");
     EXPECT_NE(Xdotool({"getwindowgeometry", window}).find("Geometry: 289x65"), std::string::npos);
 
@@ -136,7 +143,7 @@ TEST_F(ProgramUnderXvfb, WithoutAConnectionFileWarnsBeforeTheWindowAppears) {
     }
     const pid_t program = StartProgram();
     const std::string box = WaitForWindow("^Atenção$");
-    ASSERT_FALSE(box.empty()) << "no warning box";
+    ASSERT_FALSE(box.empty()) << "no warning box:\n" << ProgramLog();
     EXPECT_FALSE(WindowVisible("^Criar credenciadora REDE"));
     Xdotool({"windowactivate", "--sync", box});
     Xdotool({"key", "Return"});

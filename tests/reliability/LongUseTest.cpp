@@ -18,6 +18,20 @@ using testsupport::SessionsOf;
 using testsupport::Station;
 using testsupport::TestServer;
 
+// AddressSanitizer holds freed memory back on purpose, so the resident size says nothing there;
+// its leak checker watches the same cycles instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryHeldBack = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryHeldBack = true;
+#else
+constexpr bool kMemoryHeldBack = false;
+#endif
+#else
+constexpr bool kMemoryHeldBack = false;
+#endif
+
 long ResidentKilobytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
@@ -55,7 +69,9 @@ TEST_F(LongUse, AThousandOpenLookupCloseCyclesLeaveNoSessionAndNoGrowth) {
     const long growth = ResidentKilobytes() - warmed;
     RecordProperty("resident_growth_kb", std::to_string(growth));
     // One client handle is about 20 kB; leaking one a cycle would add some 18 MB.
-    EXPECT_LT(growth, 2048) << "kB grown over 900 cycles";
+    if (!kMemoryHeldBack) {
+        EXPECT_LT(growth, 2048) << "kB grown over 900 cycles";
+    }
     WaitForSessions(server, server.AppUser(), 0);
     EXPECT_TRUE(SessionsOf(server, server.AppUser()).empty());
 }
@@ -64,6 +80,8 @@ TEST_F(LongUse, AHundredLostSessionsAreEachReplacedByOne) {
     Station station(server);
     station.connection.Open();
     for (int i = 0; i < 100; ++i) {
+        // The server ends a killed session on its own time; wait until it is gone.
+        WaitForSessions(server, server.AppUser(), 1);
         const auto sessions = SessionsOf(server, server.AppUser());
         ASSERT_EQ(sessions.size(), 1u);
         server.Exec("KILL CONNECTION " + sessions.front());

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs each libFuzzer target for a bounded time (seconds, default 30) from the seed corpus in
+# fuzz/corpus. A crash stops the run and leaves its input in build-fuzz/crashes/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+
+bash scripts/bootstrap.sh
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCRD_FUZZ=ON -DCRD_BUILD_APP=OFF -DCRD_BUILD_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-fuzz --parallel
+
+mkdir -p build-fuzz/crashes
+total=0
+for pair in TIniFileFuzzer:ini HexToTextFuzzer:hex SplitHostPortFuzzer:hostport; do
+  target=${pair%%:*}
+  corpus=$(mktemp -d)
+  cp "fuzz/corpus/${pair#*:}/"* "$corpus/"
+  log=$(mktemp)
+  if ! "build-fuzz/fuzz/$target" "$corpus" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix=build-fuzz/crashes/ -max_len=65536 >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "fuzz: $target found a crash" >&2
+    exit 1
+  fi
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+  echo "fuzz: $target ran $runs inputs in ${seconds} s without a fault"
+  total=$((total + runs))
+  rm -rf "$corpus" "$log"
+done
+echo "fuzz: $total inputs in all"
