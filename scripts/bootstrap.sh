@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   clang libclang-rt-14-dev
-  qt6-base-dev
+  qt6-base-dev libx11-dev
   libmariadb-dev
   libgtest-dev googletest
   mariadb-server mariadb-client

@@ -135,9 +135,21 @@ private slots:
         window->lblInfo->setText("placeholder");
         window->show();
         QVERIFY(recorder->boxes.empty());
+        QCOMPARE(window->focusWidget(), window->btnCadastrar);
         QCOMPARE(window->lblInfo->text(), status);
         QVERIFY(window->btnCadastrar->isEnabled());
         QVERIFY(window->oConn.Connected());
+    }
+
+    void showSendsNothingButTheLookup() {
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        MakeWindow();
+        server.StartStatementLog();
+        window->show();
+        const auto statements = server.LoggedStatements(server.AppUser());
+        QCOMPARE(statements.size(), 1u);
+        QVERIFY(
+            statements.front().starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
     }
 
     void unreachableServerReportsTheClientsError() {

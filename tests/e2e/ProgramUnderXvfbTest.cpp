@@ -5,6 +5,7 @@
 #include "tests/support/HostTables.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/XSession.h"
 
 #include <gtest/gtest.h>
 
@@ -23,43 +24,6 @@ using testsupport::TemporaryFolder;
 using testsupport::TestServer;
 
 const std::string kCaption = "Criar credenciadora REDE (ELO Benefícios)";
-
-// An X server of the test's own with a window manager, so that windows can be closed.
-class XSession {
-public:
-    XSession() {
-        for (int number = 70 + static_cast<int>(getpid() % 100);; ++number) {
-            const std::string digits = std::to_string(number);
-            if (!fs::exists("/tmp/.X11-unix/X" + digits) &&
-                !fs::exists("/tmp/.X" + digits + "-lock")) {
-                display_ = std::string(":").append(digits);
-                break;
-            }
-        }
-        xvfb_ = testsupport::Spawn({testsupport::FindProgram({"Xvfb"}), display_, "-screen", "0",
-                                    "1024x768x24", "-nolisten", "tcp"},
-                                   {.log = {}, .input = -1, .dieWithParent = true});
-        const fs::path socket = "/tmp/.X11-unix/X" + display_.substr(1);
-        for (int i = 0; i < 200 && !fs::exists(socket); ++i) {
-            std::this_thread::sleep_for(25ms);
-        }
-        setenv("DISPLAY", display_.c_str(), 1);
-        windowManager_ = testsupport::Spawn({testsupport::FindProgram({"openbox"})},
-                                            {.log = {}, .input = -1, .dieWithParent = true});
-        std::this_thread::sleep_for(500ms);
-    }
-    ~XSession() {
-        kill(windowManager_, SIGTERM);
-        testsupport::WaitFor(windowManager_, 5s);
-        kill(xvfb_, SIGTERM);
-        testsupport::WaitFor(xvfb_, 5s);
-    }
-
-private:
-    std::string display_;
-    pid_t xvfb_ = -1;
-    pid_t windowManager_ = -1;
-};
 
 std::string Xdotool(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), testsupport::FindProgram({"xdotool"}));
@@ -106,7 +70,7 @@ protected:
     }
 
     TestServer& server = TestServer::Shared();
-    XSession x;
+    testsupport::XSession x;
     TemporaryFolder folder;
 };
 

@@ -35,25 +35,6 @@ SqlRow Row(std::initializer_list<const char*> values) {
 class RegisterAccreditorOnServer : public testing::Test {
 protected:
     void TearDown() override { server.Exec("SET GLOBAL general_log = 0"); }
-
-    // Records from here on every statement the application user sends.
-    void StartStatementLog() {
-        server.Exec("SET GLOBAL log_output = 'TABLE'");
-        server.Exec("SET GLOBAL general_log = 0");
-        server.Exec("TRUNCATE TABLE mysql.general_log");
-        server.Exec("SET GLOBAL general_log = 1");
-    }
-    std::vector<std::string> LoggedStatements() {
-        server.Exec("SET GLOBAL general_log = 0");
-        std::vector<std::string> statements;
-        for (const auto& row :
-             server.Query("SELECT argument FROM mysql.general_log WHERE command_type = 'Query' "
-                          "AND user_host LIKE '" +
-                          server.AppUser() + "[%'")) {
-            statements.push_back(row.at(0).value_or(""));
-        }
-        return statements;
-    }
     std::vector<SqlRow> BothTables() {
         auto rows = AccreditorRows(server);
         const auto links = LinkRows(server);
@@ -102,10 +83,10 @@ TEST_P(RegisterAccreditorWhenRegistered, WritesNothingAfterTheLookup) {
     testsupport::ResetHostTables(server, AccreditorsOneToSeven(),
                                  {{1, GetParam().linkedId, "206", "N"}});
     const auto before = BothTables();
-    StartStatementLog();
+    server.StartStatementLog();
     EXPECT_EQ(RegisterAccreditor(station.query),
               (RegistrationOutcome{Kind::AlreadyRegistered, GetParam().reportedId}));
-    const auto statements = LoggedStatements();
+    const auto statements = server.LoggedStatements(server.AppUser());
     ASSERT_EQ(statements.size(), 3u);
     EXPECT_TRUE(statements[0].starts_with("SELECT GET_LOCK("));
     EXPECT_TRUE(statements[1].starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
@@ -125,10 +106,10 @@ TEST_F(RegisterAccreditorOnServer, SendsTheStatementsByteForByte) {
     std::vector<std::string> sent;
     station.connection.SetStatementObserver(
         [&](std::string_view statement) { sent.emplace_back(statement); });
-    StartStatementLog();
+    server.StartStatementLog();
     RegisterAccreditor(station.query);
     // The server's log trims statements, so it shows what ran; the observer shows the bytes.
-    EXPECT_EQ(LoggedStatements().size(), sent.size());
+    EXPECT_EQ(server.LoggedStatements(server.AppUser()).size(), sent.size());
     ASSERT_EQ(sent.size(), 8u);
     EXPECT_EQ(sent[1], " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE "
                        "solucao_tef_id = 1 AND codigo = \"206\" AND apagado <> \"S\" ");

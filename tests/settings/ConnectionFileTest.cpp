@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace settings {
 namespace {
@@ -46,6 +48,13 @@ TEST_F(ConnectionFileSearch, PrefersTheProgramsFolderThenTheFirstHostPlace) {
     EXPECT_EQ(FindConnectionFile(Candidates()), program / kConnectionFileName);
 }
 
+TEST_F(ConnectionFileSearch, SkipsAFolder) {
+    WriteFile(hostSecond / kConnectionFileName, "");
+    fs::create_directory(program / kConnectionFileName);
+    EXPECT_EQ(FindConnectionFile(Candidates()), hostSecond / kConnectionFileName);
+}
+
+#ifndef _WIN32
 TEST_F(ConnectionFileSearch, SkipsAFolderAndLinksThatLeadToNoFile) {
     WriteFile(hostSecond / kConnectionFileName, "");
     fs::create_directory(program / kConnectionFileName);
@@ -63,6 +72,8 @@ TEST_F(ConnectionFileSearch, TakesALinkToAReadableFile) {
     EXPECT_EQ(FindConnectionFile(Candidates()), program / kConnectionFileName);
 }
 
+#endif
+
 TEST_F(ConnectionFileSearch, AsksTheProbeInOrderAndStopsAtTheFirstYes) {
     std::vector<fs::path> asked;
     const auto probe = [&](const fs::path& path) {
@@ -74,6 +85,7 @@ TEST_F(ConnectionFileSearch, AsksTheProbeInOrderAndStopsAtTheFirstYes) {
                                             hostFirst / kConnectionFileName}));
 }
 
+#ifndef _WIN32
 TEST(FileExists, CountsOnlyFilesAndLinksToReadableFiles) {
     const TemporaryFolder root;
     WriteFile(root / "file", "");
@@ -109,6 +121,7 @@ TEST(ConnectionFileCandidates, AreTheProgramsFolderThenTheHostPlaces) {
               (std::vector<fs::path>{"/opt/tool/connection.conf", "/Velmarotex/connection.conf",
                                      "/Velmarotex/Velmarotex/connection.conf"}));
 }
+#endif
 
 } // namespace
 } // namespace settings

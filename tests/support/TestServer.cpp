@@ -141,7 +141,7 @@ void TestServer::Start() {
                                      "--bind-address=127.0.0.1",
                                      "--skip-name-resolve",
                                      "--skip-log-bin",
-                                     "--innodb-buffer-pool-size=16M",
+                                     "--innodb-buffer-pool-size=128M",
                                      "--innodb-flush-log-at-trx-commit=2",
                                      "--max-connections=500"};
     if (RunningAsRoot()) {
@@ -156,6 +156,8 @@ void TestServer::WaitUntilReady() {
     admin_.SetPort(port_);
     admin_.SetUsername(adminUser_);
     admin_.SetPassword(adminPassword_);
+    // Filling large tables for the benchmark takes longer than a station's statements may.
+    admin_.SetReadWriteTimeout(std::chrono::minutes(10));
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     for (;;) {
         try {
@@ -228,6 +230,24 @@ std::vector<SqlRow> TestServer::Query(const std::string& statement) {
     }
     adminQuery_.Close();
     return rows;
+}
+
+void TestServer::StartStatementLog() {
+    Exec("SET GLOBAL log_output = 'TABLE'");
+    Exec("SET GLOBAL general_log = 0");
+    Exec("TRUNCATE TABLE mysql.general_log");
+    Exec("SET GLOBAL general_log = 1");
+}
+
+std::vector<std::string> TestServer::LoggedStatements(const std::string& user) {
+    Exec("SET GLOBAL general_log = 0");
+    std::vector<std::string> statements;
+    for (const auto& row : Query("SELECT argument FROM mysql.general_log WHERE command_type = "
+                                 "'Query' AND user_host LIKE '" +
+                                 user + "[%'")) {
+        statements.push_back(row.at(0).value_or(""));
+    }
+    return statements;
 }
 
 std::optional<std::string> TestServer::Scalar(const std::string& statement) {

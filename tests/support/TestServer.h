@@ -48,6 +48,12 @@ public:
     // Runs statements as the administrator, in the test database.
     void Exec(const std::string& statement);
     std::vector<SqlRow> Query(const std::string& statement);
+    // Starts recording every statement the server receives, dropping what was recorded before.
+    void StartStatementLog();
+    // Stops recording and returns the statements `user` sent since StartStatementLog(), as the
+    // server's log has them (it trims leading and trailing blanks).
+    std::vector<std::string> LoggedStatements(const std::string& user);
+
     // The first column of the first row, as text.
     std::optional<std::string> Scalar(const std::string& statement);
 
