@@ -14,4 +14,5 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 wineboot --init >/dev/null 2>&1
 # The drive-path cases create C:\Velmarotex, which is only allowed in this throwaway prefix.
-CRD_THROWAWAY_WINE_PREFIX=1 wine build-win32/tests/windows/settings_windows_tests.exe --gtest_brief=1
+export CRD_THROWAWAY_WINE_PREFIX=1
+ctest --test-dir build-win32 --output-on-failure

@@ -49,7 +49,7 @@ int StartWatchdog(const fs::path& folder, bool keepFolder) {
     const std::string script =
         "cat >/dev/null; "
         "if [ -f \"$1/server.pid\" ]; then kill -9 \"$(cat \"$1/server.pid\")\"; "
-        "sleep 0.5; fi; rm -rf \"$1\"";
+        "sleep 0.5; fi; [ \"$2\" = keep ] || rm -rf \"$1\"";
     Spawn({"/bin/sh", "-c", script, "watchdog", folder.string(), keepFolder ? "keep" : "remove"},
           {.log = {}, .input = ends[0]});
     close(ends[0]);
