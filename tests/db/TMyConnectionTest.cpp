@@ -2,7 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyQuery.h"
-#include "tests/support/TestServer.h"
+#include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,8 @@ protected:
         });
     }
 
-    int64_t SessionsOfTheAppUser() {
-        return std::stoll(server
-                              .Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                      "WHERE USER = '" +
-                                      server.AppUser() + "'")
-                              .value());
+    std::size_t SessionsOfTheAppUser() {
+        return testsupport::SessionsOf(server, server.AppUser()).size();
     }
 
     int32_t SelectOne() {
@@ -71,14 +67,10 @@ TEST_F(TMyConnectionOnServer, AnErrorInBeforeConnectLeavesItClosed) {
 }
 
 TEST_F(TMyConnectionOnServer, DestroyingItEndsTheSession) {
-    const int64_t before = SessionsOfTheAppUser();
+    const std::size_t before = SessionsOfTheAppUser();
     {
-        TMyConnection other;
-        other.SetServer(server.Host());
-        other.SetPort(server.Port());
-        other.SetUsername(server.AppUser());
-        other.SetPassword(server.AppPassword());
-        other.Open();
+        testsupport::Station other(server);
+        other.connection.Open();
         EXPECT_EQ(SessionsOfTheAppUser(), before + 1);
     }
     for (int i = 0; i < 100 && SessionsOfTheAppUser() != before; ++i) {

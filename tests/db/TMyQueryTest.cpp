@@ -2,7 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
-#include "tests/support/TestServer.h"
+#include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +13,15 @@ using testsupport::TestServer;
 
 class TMyQueryOnServer : public testing::Test {
 protected:
-    TMyQueryOnServer() {
-        connection.SetServer(server.Host());
-        connection.SetPort(server.Port());
-        connection.SetDatabase(server.Database());
-        connection.SetUsername(server.AppUser());
-        connection.SetPassword(server.AppPassword());
-    }
-
     void Open(const std::string& sql) {
         query.SetSQL(sql);
         query.Open();
     }
 
     TestServer& server = TestServer::Shared();
-    TMyConnection connection;
-    TMyQuery query{connection};
+    testsupport::Station station{server};
+    TMyConnection& connection = station.connection;
+    TMyQuery& query = station.query;
 };
 
 TEST_F(TMyQueryOnServer, OpensOnTheFirstRowAndWalksTheRest) {
