@@ -101,6 +101,18 @@ TEST_F(ProgramUnderXvfb, RegistersWithOnePressAndExitsCleanly) {
     EXPECT_EQ(testsupport::WaitFor(program, 10s), 0);
 }
 
+TEST_F(ProgramUnderXvfb, ScalesWithTheScreen) {
+    testsupport::WriteFile(folder / "connection.conf", testsupport::ConnectionFileFor(server));
+    setenv("QT_SCALE_FACTOR", "2", 1);
+    const pid_t program = StartProgram();
+    unsetenv("QT_SCALE_FACTOR");
+    const std::string window = WaitForWindow("^Criar credenciadora REDE");
+    ASSERT_FALSE(window.empty()) << "the window did not appear:\n" << ProgramLog();
+    EXPECT_NE(Xdotool({"getwindowgeometry", window}).find("Geometry: 578x130"), std::string::npos);
+    CloseWindow(window);
+    EXPECT_EQ(testsupport::WaitFor(program, 10s), 0);
+}
+
 TEST_F(ProgramUnderXvfb, WithoutAConnectionFileWarnsBeforeTheWindowAppears) {
     if (fs::exists("/Velmarotex")) {
         GTEST_SKIP() << "this machine has the host system's folder";
