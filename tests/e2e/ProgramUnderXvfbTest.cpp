@@ -30,9 +30,11 @@ std::string Xdotool(std::vector<std::string> arguments) {
     return Capture(arguments, 10s);
 }
 
-// The first visible window whose name matches, waiting up to ten seconds for it.
+// The first visible window whose name matches, waiting up to 30 seconds for it (a sanitizer
+// build on a busy machine starts slowly).
 std::string WaitForWindow(const std::string& namePattern) {
-    for (int i = 0; i < 200; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
         const std::string found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
         if (!found.empty() && std::isdigit(static_cast<unsigned char>(found.front()))) {
             return found.substr(0, found.find('\n'));
@@ -98,7 +100,7 @@ TEST_F(ProgramUnderXvfb, RegistersWithOnePressAndExitsCleanly) {
               (std::vector<testsupport::SqlRow>{{"1", "3", "206", "N"}}));
 
     CloseWindow(window);
-    EXPECT_EQ(testsupport::WaitFor(program, 10s), 0);
+    EXPECT_EQ(testsupport::WaitFor(program, 30s), 0);
 }
 
 TEST_F(ProgramUnderXvfb, ScalesWithTheScreen) {
@@ -110,7 +112,7 @@ TEST_F(ProgramUnderXvfb, ScalesWithTheScreen) {
     ASSERT_FALSE(window.empty()) << "the window did not appear:\n" << ProgramLog();
     EXPECT_NE(Xdotool({"getwindowgeometry", window}).find("Geometry: 578x130"), std::string::npos);
     CloseWindow(window);
-    EXPECT_EQ(testsupport::WaitFor(program, 10s), 0);
+    EXPECT_EQ(testsupport::WaitFor(program, 30s), 0);
 }
 
 TEST_F(ProgramUnderXvfb, WithoutAConnectionFileWarnsBeforeTheWindowAppears) {
@@ -126,7 +128,7 @@ TEST_F(ProgramUnderXvfb, WithoutAConnectionFileWarnsBeforeTheWindowAppears) {
     const std::string window = WaitForWindow("^Criar credenciadora REDE");
     ASSERT_FALSE(window.empty());
     CloseWindow(window);
-    EXPECT_EQ(testsupport::WaitFor(program, 10s), 0);
+    EXPECT_EQ(testsupport::WaitFor(program, 30s), 0);
 }
 
 } // namespace
