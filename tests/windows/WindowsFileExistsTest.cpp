@@ -65,23 +65,6 @@ TEST_F(DrivePaths, AFolderNamedLikeTheFileIsSkipped) {
               fs::path(R"(C:\Velmarotex\Velmarotex\connection.conf)"));
 }
 
-// A handle that keeps a file open with no sharing, as another program can.
-class ExclusiveHandle {
-public:
-    explicit ExclusiveHandle(const fs::path& file)
-        : handle_(CreateFileW(file.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~ExclusiveHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle_);
-        }
-    }
-    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
 TEST(WindowsFileExists, CountsFilesOnly) {
     const TemporaryFolder folder;
     WriteFile(folder / "file.conf", "");
@@ -94,16 +77,55 @@ TEST(WindowsFileExists, CountsFilesOnly) {
     EXPECT_FALSE(FileExists(""));
 }
 
-TEST(WindowsFileExists, AFileHeldOpenWithoutSharingStillCounts) {
+// Another process that holds a file open with no sharing; ended with the object.
+class HoldingProcess {
+public:
+    explicit HoldingProcess(const fs::path& file) {
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring command = L"\"" + (fs::path(self).parent_path() / L"hold_file.exe").wstring() +
+                               L"\" \"" + file.wstring() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_) != 0;
+    }
+    ~HoldingProcess() {
+        if (started_) {
+            TerminateProcess(process_.hProcess, 0);
+            WaitForSingleObject(process_.hProcess, 5000);
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+    }
+    bool Started() const { return started_; }
+
+private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+bool HeldBySomeoneElse(const fs::path& file) {
+    const HANDLE again = CreateFileW(file.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+    if (again != INVALID_HANDLE_VALUE) {
+        CloseHandle(again);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+TEST(WindowsFileExists, AFileHeldOpenWithoutSharingByAnotherProgramStillCounts) {
     const TemporaryFolder folder;
     WriteFile(folder / "connection.conf", "[connection]\r\n");
-    const ExclusiveHandle held(folder / "connection.conf");
-    ASSERT_TRUE(held.Held());
-    // Opening it for reading now fails with a sharing violation; it is there all the same.
-    const HANDLE again = CreateFileW((folder / "connection.conf").wstring().c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    EXPECT_EQ(again, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    const HoldingProcess holder(folder / "connection.conf");
+    ASSERT_TRUE(holder.Started());
+    bool held = false;
+    for (int i = 0; i < 200 && !held; ++i) {
+        held = HeldBySomeoneElse(folder / "connection.conf");
+        Sleep(25);
+    }
+    ASSERT_TRUE(held) << "the other process never took the file";
     EXPECT_TRUE(FileExists(folder / "connection.conf"));
 }
 
