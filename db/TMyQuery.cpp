@@ -27,7 +27,6 @@ void TMyQuery::Open() {
         throw DatabaseError(0, "A instrução não retornou um conjunto de registros");
     }
     result_ = std::move(table);
-    active_ = true;
 }
 
 void TMyQuery::Execute() {
@@ -36,7 +35,6 @@ void TMyQuery::Execute() {
 }
 
 void TMyQuery::Close() noexcept {
-    active_ = false;
     result_ = ResultTable{};
     current_ = 0;
 }
@@ -48,7 +46,7 @@ void TMyQuery::Next() noexcept {
 }
 
 std::size_t TMyQuery::ColumnIndex(std::string_view name) const {
-    if (!active_) {
+    if (!Active()) {
         throw DatabaseError(0, "A consulta está fechada");
     }
     const auto& columns = result_.columns;

@@ -27,7 +27,8 @@ public:
     void Execute();
     // Drops the rows of the last Open(). Never throws.
     void Close() noexcept;
-    bool Active() const noexcept { return active_; }
+    // Open and holding the rows of a statement that returned a result set.
+    bool Active() const noexcept { return result_.hasResultSet; }
 
     bool Eof() const noexcept { return current_ >= result_.rows.size(); }
     void Next() noexcept;
@@ -45,7 +46,6 @@ private:
 
     TMyConnection& connection_;
     std::string sql_;
-    bool active_ = false;
     ResultTable result_;
     std::size_t current_ = 0;
 };
