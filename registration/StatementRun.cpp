@@ -3,10 +3,7 @@
 namespace registration {
 
 void ExecuteStatement(db::TMyQuery& query, std::string text) {
-    query.Close();
-    query.SetSQL(std::move(text));
-    const QueryCloser closer(query);
-    query.Execute();
+    RunStatement(query, std::move(text), [&] { query.Execute(); });
 }
 
 } // namespace registration

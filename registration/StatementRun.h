@@ -7,29 +7,27 @@
 
 namespace registration {
 
-// Closes the query when the scope ends, whether the statement succeeded or threw.
-class QueryCloser {
-public:
-    explicit QueryCloser(db::TMyQuery& query) : query_(query) {}
-    ~QueryCloser() { query_.Close(); }
-    QueryCloser(const QueryCloser&) = delete;
-    QueryCloser& operator=(const QueryCloser&) = delete;
-
-private:
-    db::TMyQuery& query_;
-};
-
-// Runs a statement that returns rows on the program's one query object and hands the query,
-// standing on the first row, to `read`; the query is closed afterwards in every case.
-template <typename Read> auto OpenStatement(db::TMyQuery& query, std::string text, Read&& read) {
+// The one way every statement runs on the program's query object: close it, set the text, run
+// it, and close it again whether the run succeeded or threw.
+template <typename Run> auto RunStatement(db::TMyQuery& query, std::string text, Run&& run) {
     query.Close();
     query.SetSQL(std::move(text));
-    const QueryCloser closer(query);
-    query.Open();
-    return std::forward<Read>(read)(std::as_const(query));
+    struct CloseOnExit {
+        db::TMyQuery& query;
+        ~CloseOnExit() { query.Close(); }
+    } const closer{query};
+    return std::forward<Run>(run)();
 }
 
-// Runs a statement that returns no rows, in the same close / set text / run / close way.
+// Runs a statement that returns rows and hands the query, standing on the first row, to `read`.
+template <typename Read> auto OpenStatement(db::TMyQuery& query, std::string text, Read&& read) {
+    return RunStatement(query, std::move(text), [&] {
+        query.Open();
+        return std::forward<Read>(read)(std::as_const(query));
+    });
+}
+
+// Runs a statement that returns no rows.
 void ExecuteStatement(db::TMyQuery& query, std::string text);
 
 } // namespace registration
