@@ -30,23 +30,30 @@ std::string Xdotool(std::vector<std::string> arguments) {
     return Capture(arguments, 10s);
 }
 
-// The first visible window whose name matches, waiting up to 30 seconds for it (a sanitizer
-// build on a busy machine starts slowly).
-std::string WaitForWindow(const std::string& namePattern) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
-        if (!found.empty() && std::isdigit(static_cast<unsigned char>(found.front()))) {
-            return found.substr(0, found.find('\n'));
-        }
-        std::this_thread::sleep_for(50ms);
+// The first visible window whose name matches, or nothing.
+std::string VisibleWindow(const std::string& namePattern) {
+    const std::string found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
+    if (found.empty() || !std::isdigit(static_cast<unsigned char>(found.front()))) {
+        return {};
     }
-    return {};
+    return found.substr(0, found.find('\n'));
 }
 
 bool WindowVisible(const std::string& namePattern) {
-    const std::string found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
-    return !found.empty() && std::isdigit(static_cast<unsigned char>(found.front()));
+    return !VisibleWindow(namePattern).empty();
+}
+
+// As VisibleWindow, waiting up to 30 seconds for it (a sanitizer build on a busy machine starts
+// slowly).
+std::string WaitForWindow(const std::string& namePattern) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    for (std::string found; std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(50ms)) {
+        if (!(found = VisibleWindow(namePattern)).empty()) {
+            return found;
+        }
+    }
+    return {};
 }
 
 void CloseWindow(const std::string& window) {
