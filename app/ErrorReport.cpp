@@ -1,6 +1,6 @@
 #include "app/ErrorReport.h"
 
-#include <cctype>
+#include "settings/CodePoints.h"
 
 namespace app {
 namespace {
@@ -40,12 +40,14 @@ std::optional<std::string> ErrorReportText(const std::exception_ptr& error) {
     }
 }
 
-std::string ApplicationTitle(std::string_view executableFileName) {
-    std::string title(executableFileName.substr(0, executableFileName.find('.')));
-    for (std::size_t i = 1; i < title.size(); ++i) {
-        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+std::string ApplicationTitle(std::string_view executableFileName,
+                             const LowerCaseFunction& lowerCase) {
+    const std::string_view name = executableFileName.substr(0, executableFileName.find('.'));
+    if (name.empty()) {
+        return {};
     }
-    return title;
+    const std::size_t first = settings::CharacterLength(name, 0);
+    return std::string(name.substr(0, first)) + lowerCase(name.substr(first));
 }
 
 } // namespace app

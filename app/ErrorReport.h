@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,12 @@ public:
 // for a SilentAbort.
 std::optional<std::string> ErrorReportText(const std::exception_ptr& error);
 
+// Lowers every character of a UTF-8 text by the platform's own rules.
+using LowerCaseFunction = std::function<std::string(std::string_view)>;
+
 // The application's title, the error report's caption: the executable's file name up to its
 // first ".", every character after the first one in lower case.
-std::string ApplicationTitle(std::string_view executableFileName);
+std::string ApplicationTitle(std::string_view executableFileName,
+                             const LowerCaseFunction& lowerCase);
 
 } // namespace app

@@ -1,34 +1,34 @@
 #pragma once
 
+#include "app/MainWindowView.h"
 #include "db/TMyConnection.h"
 #include "db/TMyQuery.h"
 
-#include <QWidget>
-
+#include <exception>
 #include <filesystem>
+#include <string>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-
-// The program's one window: the status line, the button, the connection and the one query
-// object, all created with it and destroyed with it. Everything runs on its thread.
-class TFMain : public QWidget {
-    Q_OBJECT
-
+// The program's one window, as the logic behind it: what happens when it is shown and when its
+// button is pressed, which box says what, and what the status line reads. The front end that
+// draws it delivers the two events and realises `view`. Owns the connection and the one query
+// object for the whole run; everything runs on the window's thread.
+class TFMain {
 public:
-    // `connectionFileCandidates` are the places searched for the host system's connection file.
-    explicit TFMain(std::vector<std::filesystem::path> connectionFileCandidates,
-                    QWidget* parent = nullptr);
-    ~TFMain() override;
+    // `connectionFileCandidates` are the places searched for the host system's connection file;
+    // `applicationTitle` captions the error report.
+    TFMain(app::MainWindowView& view, std::vector<std::filesystem::path> connectionFileCandidates,
+           std::string applicationTitle);
+    TFMain(const TFMain&) = delete;
+    TFMain& operator=(const TFMain&) = delete;
 
-    QLabel* lblInfo = nullptr;
-    QPushButton* btnCadastrar = nullptr;
+    // The window is about to become visible for the first time. Later calls do nothing.
+    void Shown();
+    // The button was pressed.
+    void ButtonPressed();
+
     db::TMyConnection oConn;
     db::TMyQuery oQuery{oConn};
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void FormShow();
@@ -38,7 +38,10 @@ private:
     void ShowAccreditorStatus();
     // Runs a handler; an error leaving it goes to the application-wide error report.
     template <typename Handler> void RunHandler(Handler&& handler);
+    void ReportError(const std::exception_ptr& error);
 
+    app::MainWindowView& view_;
     std::vector<std::filesystem::path> connectionFileCandidates_;
+    std::string applicationTitle_;
     bool shown_ = false;
 };

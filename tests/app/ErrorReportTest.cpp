@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <stdexcept>
 
 namespace app {
@@ -50,11 +51,37 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SilentAbortShowsNothing", std::make_exception_ptr(SilentAbort()), std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ApplicationTitle, IsTheFileNameUpToItsFirstPeriodInLowerCaseAfterTheFirstLetter) {
-    EXPECT_EQ(ApplicationTitle("criar-credenciadora-rede"), "criar-credenciadora-rede");
-    EXPECT_EQ(ApplicationTitle("Criar-Credenciadora-REDE.exe"), "Criar-credenciadora-rede");
-    EXPECT_EQ(ApplicationTitle("CRIAR.CREDENCIADORA.EXE"), "Criar");
-    EXPECT_EQ(ApplicationTitle(""), "");
+// Lowers ASCII and the one accented letter the cases use, as a platform's rules would.
+std::string LowerForTest(std::string_view text) {
+    std::string lowered;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 2) == "\xC3\x89") {
+            lowered += "\xC3\xA9";
+            ++i;
+        } else {
+            lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        }
+    }
+    return lowered;
+}
+
+TEST(ApplicationTitle, IsTheFileNameUpToItsFirstPeriodInLowerCaseAfterTheFirstCharacter) {
+    const struct {
+        std::string_view fileName;
+        std::string title;
+    } cases[] = {
+        {"criar-credenciadora-rede", "criar-credenciadora-rede"},
+        {"Criar-Credenciadora-REDE.exe", "Criar-credenciadora-rede"},
+        {"CRIAR.CREDENCIADORA.EXE", "Criar"},
+        {"AÉB.exe", "Aéb"},
+        // The first character is kept whole, even when it takes several bytes.
+        {"ÉAB.exe", "Éab"},
+        {".exe", ""},
+        {"", ""},
+    };
+    for (const auto& [fileName, title] : cases) {
+        EXPECT_EQ(ApplicationTitle(fileName, LowerForTest), title) << fileName;
+    }
 }
 
 } // namespace

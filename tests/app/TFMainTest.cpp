@@ -1,4 +1,4 @@
-#include "app/UMain.h"
+#include "app/qt/QtMainWindow.h"
 
 #include "tests/app/MessageBoxRecorder.h"
 #include "tests/support/ConnectionFiles.h"
@@ -31,13 +31,14 @@ class TFMainTest : public QObject {
 private:
     TestServer& server = TestServer::Shared();
     std::unique_ptr<TemporaryFolder> folder;
-    std::unique_ptr<TFMain> window;
+    std::unique_ptr<app::QtMainWindow> window;
     std::unique_ptr<MessageBoxRecorder> recorder;
 
     // A window whose program folder is the test's temporary folder.
     void MakeWindow() {
-        window = std::make_unique<TFMain>(
-            std::vector<std::filesystem::path>{*folder / "connection.conf"});
+        window = std::make_unique<app::QtMainWindow>(
+            std::vector<std::filesystem::path>{*folder / "connection.conf"},
+            app::QtApplicationTitle(QCoreApplication::applicationFilePath()));
         recorder = std::make_unique<MessageBoxRecorder>(window->lblInfo);
     }
     void WriteConnectionFile(const std::string& text) {
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(window->lblInfo->text(),
                  QString::fromUtf8("Arquivo de conexão (connection.conf) não encontrado."));
         QVERIFY(!window->btnCadastrar->isEnabled());
-        QVERIFY(!window->oConn.Connected());
+        QVERIFY(!window->Logic().oConn.Connected());
     }
 
     void showTellsTheStatus_data() {
@@ -138,18 +139,7 @@ private slots:
         QCOMPARE(window->focusWidget(), window->btnCadastrar);
         QCOMPARE(window->lblInfo->text(), status);
         QVERIFY(window->btnCadastrar->isEnabled());
-        QVERIFY(window->oConn.Connected());
-    }
-
-    void showSendsNothingButTheLookup() {
-        WriteConnectionFile(testsupport::ConnectionFileFor(server));
-        MakeWindow();
-        server.StartStatementLog();
-        window->show();
-        const auto statements = server.LoggedStatements(server.AppUser());
-        QCOMPARE(statements.size(), 1u);
-        QVERIFY(
-            statements.front().starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
+        QVERIFY(window->Logic().oConn.Connected());
     }
 
     void unreachableServerReportsTheClientsError() {
@@ -176,7 +166,7 @@ private slots:
         MakeWindow();
         window->show();
         bool busyWhileRunning = true;
-        window->oConn.SetStatementObserver([&](std::string_view) {
+        window->Logic().oConn.SetStatementObserver([&](std::string_view) {
             busyWhileRunning &= QApplication::overrideCursor() != nullptr;
         });
         Press();
@@ -193,94 +183,11 @@ private slots:
         QCOMPARE(testsupport::LinkRows(server).size(), 1u);
     }
 
-    void pressWhenRegisteredOnlySaysSo() {
-        testsupport::ResetHostTables(server, AccreditorsOneToSeven(), {{1, 3, "206", "N"}});
-        WriteConnectionFile(testsupport::ConnectionFileFor(server));
-        MakeWindow();
-        window->show();
-        Press();
-        QCOMPARE(recorder->boxes.size(), 1u);
-        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Information);
-        QCOMPARE(recorder->boxes.front().caption, QString::fromUtf8("Atenção"));
-        QCOMPARE(recorder->boxes.front().text, QString::fromUtf8("Credenciadora já cadastrada."));
-        QCOMPARE(window->lblInfo->text(), QString::fromUtf8("Credenciadora já cadastrada. Id: 3"));
-        QCOMPARE(testsupport::AccreditorRows(server).size(), 7u);
-    }
-
-    void failingPressReportsAndTheWindowStays() {
-        WriteConnectionFile(testsupport::ConnectionFileFor(server));
-        MakeWindow();
-        window->show();
-        server.Exec("DROP TABLE credenc_tef");
-        Press();
-        QCOMPARE(recorder->boxes.size(), 1u);
-        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Critical);
-        QCOMPARE(recorder->boxes.front().text,
-                 QString("Table 'velmarotex.credenc_tef' doesn't exist."));
-        QCOMPARE(recorder->boxes.front().owner, window.get());
-        QVERIFY(window->isVisible());
-        QVERIFY(window->btnCadastrar->isEnabled());
-        QCOMPARE(window->lblInfo->text(), kInitialStatus);
-    }
-
-    void afterAFailedShowThePressRereadsTheFile() {
-        WriteConnectionFile(ClosedPortFile());
-        MakeWindow();
-        window->show();
-        QCOMPARE(recorder->boxes.size(), 1u);
-        WriteConnectionFile(testsupport::ConnectionFileFor(server));
-        Press();
-        QCOMPARE(recorder->boxes.size(), 2u);
-        QCOMPARE(recorder->boxes.back().caption, QString("Sucesso"));
-        QCOMPARE(window->lblInfo->text(), QString("Id da credenciadora: 8"));
-    }
-
-    void serverDownAtShowThenStartedIsReachedByThePress() {
-        WriteConnectionFile(testsupport::ConnectionFileFor(server));
-        server.Stop();
-        MakeWindow();
-        window->show();
-        QCOMPARE(recorder->boxes.size(), 1u);
-        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Critical);
-        QVERIFY(recorder->boxes.front().text.startsWith("Can't connect to server on '127.0.0.1'"));
-        server.Start();
-        Press();
-        QCOMPARE(recorder->boxes.size(), 2u);
-        QCOMPARE(recorder->boxes.back().caption, QString("Sucesso"));
-        QCOMPARE(window->lblInfo->text(), QString("Id da credenciadora: 8"));
-    }
-
-    void serverStoppedAfterTheStatusFailsOnePress() {
-        WriteConnectionFile(testsupport::ConnectionFileFor(server));
-        MakeWindow();
-        window->show();
-        server.Stop();
-        Press();
-        QCOMPARE(recorder->boxes.size(), 1u);
-        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Critical);
-        QVERIFY2(recorder->boxes.front().text.startsWith("Can't connect to server on '127.0.0.1'"),
-                 qPrintable(recorder->boxes.front().text));
-        QCOMPARE(window->lblInfo->text(), kInitialStatus);
-        server.Start();
-        Press();
-        QCOMPARE(recorder->boxes.size(), 2u);
-        QCOMPARE(recorder->boxes.back().caption, QString("Sucesso"));
-    }
-
-    void anAddressThatIsNoMySqlServerLeavesTheWindowUsable() {
-        const testsupport::FakeServer web("HTTP/1.1 400 Bad Request\r\n\r\n");
-        WriteConnectionFile(testsupport::ConnectionFileText(
-            "127.0.0.1:" + std::to_string(web.Port()), server.Database(), server.AppUser(),
-            server.AppPassword()));
-        MakeWindow();
-        window->show();
-        QCOMPARE(recorder->boxes.size(), 1u);
-        QCOMPARE(recorder->boxes.front().icon, QMessageBox::Critical);
-        QVERIFY(!recorder->boxes.front().text.isEmpty());
-        WriteConnectionFile(testsupport::ConnectionFileFor(server));
-        Press();
-        QCOMPARE(recorder->boxes.size(), 2u);
-        QCOMPARE(recorder->boxes.back().caption, QString("Sucesso"));
+    void applicationTitleLowersEveryCharacterAfterTheFirst() {
+        QCOMPARE(app::QtApplicationTitle(QString::fromUtf8("/opt/velmarotex/AÉB.exe")),
+                 std::string("Aéb"));
+        QCOMPARE(app::QtApplicationTitle(QString::fromUtf8("/opt/ÇÃO-ΣΩ.tar.gz")),
+                 std::string("Ção-σω"));
     }
 };
 

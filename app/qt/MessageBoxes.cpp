@@ -1,9 +1,6 @@
-#include "app/MessageBoxes.h"
-
-#include "app/ErrorReport.h"
+#include "app/qt/MessageBoxes.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 
 namespace app {
@@ -28,16 +25,6 @@ void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) 
     // Server messages quote outside text; it must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
-}
-
-void ReportError(const std::exception_ptr& error) {
-    const std::optional<std::string> text = ErrorReportText(error);
-    if (!text) {
-        return;
-    }
-    const QString fileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const QString caption = QString::fromStdString(ApplicationTitle(fileName.toStdString()));
-    ShowMessage(QString::fromStdString(*text), caption, MessageIcon::Error);
 }
 
 } // namespace app

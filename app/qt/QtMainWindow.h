@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/MainWindowView.h"
+#include "app/UMain.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace app {
+
+// The main window on Qt: draws the status line and the button, shows the boxes and the busy
+// cursor, and hands its first show and each press to the window logic it owns.
+class QtMainWindow : public QWidget, private MainWindowView {
+    Q_OBJECT
+
+public:
+    QtMainWindow(std::vector<std::filesystem::path> connectionFileCandidates,
+                 std::string applicationTitle, QWidget* parent = nullptr);
+    ~QtMainWindow() override;
+
+    TFMain& Logic() { return FMain; }
+
+    QLabel* lblInfo = nullptr;
+    QPushButton* btnCadastrar = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetStatusText(const std::string& text) override;
+    void SetButtonEnabled(bool enabled) override;
+    void ShowMessage(const std::string& text, const std::string& caption,
+                     MessageIcon icon) override;
+    void SetBusy(bool busy) override;
+
+    TFMain FMain;
+};
+
+// The application's title as Qt lowers text, for the program at `executablePath`.
+std::string QtApplicationTitle(const QString& executablePath);
+
+} // namespace app

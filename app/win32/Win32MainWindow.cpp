@@ -1,0 +1,249 @@
+#include "app/win32/Win32MainWindow.h"
+
+#include "app/ErrorReport.h"
+#include "app/MainWindowLayout.h"
+#include "app/win32/Dpi.h"
+#include "app/win32/Utf16.h"
+
+#include <stdexcept>
+
+namespace app {
+namespace {
+
+constexpr const wchar_t* kWindowClass = L"TFMain";
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+// Not IDOK: Windows sends IDOK for Enter even while the button is disabled.
+constexpr int kButtonId = 100;
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kWindowClass;
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw std::runtime_error("RegisterClassExW failed");
+    }
+}
+
+HFONT LayoutFont(UINT dpi) {
+    // The layout's font height is given in points; Windows wants pixels, negative for the
+    // character height rather than the cell's.
+    const int height = -MulDiv(kFontPointSize, static_cast<int>(dpi), 72);
+    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Widen(kFontFace).c_str());
+}
+
+void Place(HWND control, const LayoutRect& rect, UINT dpi) {
+    MoveWindow(control, Scaled(rect.left, dpi), Scaled(rect.top, dpi), Scaled(rect.width, dpi),
+               Scaled(rect.height, dpi), TRUE);
+}
+
+} // namespace
+
+Win32MainWindow::Win32MainWindow(HINSTANCE instance,
+                                 std::vector<std::filesystem::path> connectionFileCandidates,
+                                 std::string applicationTitle)
+    : instance_(instance),
+      FMain(*this, std::move(connectionFileCandidates), std::move(applicationTitle)) {
+    RegisterWindowClass(instance_, &Win32MainWindow::WindowProcedure);
+    window_ = CreateWindowExW(kWindowExStyle, kWindowClass, Widen(kWindowCaption).c_str(),
+                              kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, nullptr, nullptr, instance_, this);
+    if (window_ == nullptr) {
+        throw std::runtime_error("CreateWindowExW failed");
+    }
+    CreateControls();
+    LayOut(WindowDpi(window_));
+    PlaceAtScreenCentre();
+}
+
+Win32MainWindow::~Win32MainWindow() {
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+    }
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+}
+
+void Win32MainWindow::CreateControls() {
+    statusLine_ = CreateWindowExW(0, L"STATIC", Widen(kInitialStatus).c_str(),
+                                  WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0,
+                                  window_, nullptr, instance_, nullptr);
+    // The button is the window's first and only tab stop.
+    button_ = CreateWindowExW(0, L"BUTTON", Widen(kButtonCaption).c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0,
+                              window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonId)),
+                              instance_, nullptr);
+    if (statusLine_ == nullptr || button_ == nullptr) {
+        throw std::runtime_error("CreateWindowExW failed for a control");
+    }
+}
+
+void Win32MainWindow::LayOut(UINT dpi) {
+    dpi_ = dpi;
+    const HFONT previous = font_;
+    font_ = LayoutFont(dpi);
+    for (const HWND control : {statusLine_, button_}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    }
+    if (previous != nullptr) {
+        DeleteObject(previous);
+    }
+    Place(statusLine_, kStatusLineRect, dpi);
+    Place(button_, kButtonRect, dpi);
+}
+
+void Win32MainWindow::PlaceAtScreenCentre() {
+    const RECT frame =
+        WindowRectForClient(kClientWidth, kClientHeight, kWindowStyle, kWindowExStyle, dpi_);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Win32MainWindow::Run() {
+    FMain.Shown();
+    ShowWindow(window_, SW_SHOWNORMAL);
+    UpdateWindow(window_);
+    SetFocus(button_);
+
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab, Enter and Space work as in a dialog.
+        if (window_ == nullptr || !IsDialogMessageW(window_, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK Win32MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<Win32MainWindow*>(creation->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // No exception may cross back into Windows.
+    try {
+        return self->Handle(window, message, wParam, lParam);
+    } catch (...) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT Win32MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED &&
+            IsWindowEnabled(button_)) {
+            FMain.ButtonPressed();
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        // Coming back from a box, the keyboard goes to the button again.
+        if (IsWindowEnabled(button_)) {
+            SetFocus(button_);
+        }
+        return 0;
+    case WM_CTLCOLORSTATIC: {
+        const auto context = reinterpret_cast<HDC>(wParam);
+        SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(context, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_SETCURSOR:
+        if (busy_) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    case WM_DPICHANGED: {
+        LayOut(HIWORD(wParam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        window_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Win32MainWindow::SetStatusText(const std::string& text) {
+    SetWindowTextW(statusLine_, Widen(text).c_str());
+}
+
+void Win32MainWindow::SetButtonEnabled(bool enabled) {
+    EnableWindow(button_, enabled ? TRUE : FALSE);
+}
+
+void Win32MainWindow::ShowMessage(const std::string& text, const std::string& caption,
+                                  MessageIcon icon) {
+    MessageBoxW(GetActiveWindow(), Widen(text).c_str(), Widen(caption).c_str(),
+                MB_OK | static_cast<UINT>(icon));
+}
+
+void Win32MainWindow::SetBusy(bool busy) {
+    busy_ = busy;
+    if (busy) {
+        cursorBeforeBusy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    } else {
+        SetCursor(cursorBeforeBusy_);
+    }
+}
+
+std::filesystem::path ExecutablePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            throw std::runtime_error("GetModuleFileNameW failed");
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string Win32ApplicationTitle(const std::filesystem::path& executablePath) {
+    return ApplicationTitle(Narrow(executablePath.filename().wstring()), [](std::string_view text) {
+        std::wstring wide = Widen(text);
+        CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+        return Narrow(wide);
+    });
+}
+
+} // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/MainWindowView.h"
+#include "app/UMain.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The main window on plain Win32: a fixed-size window with a static status line and a push
+// button, laid out for its monitor's resolution. It shows the boxes and the busy cursor, and
+// hands its first show and each press to the window logic it owns. One per thread.
+class Win32MainWindow : private MainWindowView {
+public:
+    // Makes the window, hidden. Throws std::runtime_error when Windows refuses it.
+    Win32MainWindow(HINSTANCE instance, std::vector<std::filesystem::path> connectionFileCandidates,
+                    std::string applicationTitle);
+    ~Win32MainWindow() override;
+    Win32MainWindow(const Win32MainWindow&) = delete;
+    Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+    // Settles the status, shows the window and runs the message loop until the window is
+    // closed. Returns the program's exit code.
+    int Run();
+
+    TFMain& Logic() { return FMain; }
+    HWND Handle() const { return window_; }
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    // Font and control positions for `dpi`.
+    void LayOut(UINT dpi);
+    void PlaceAtScreenCentre();
+
+    void SetStatusText(const std::string& text) override;
+    void SetButtonEnabled(bool enabled) override;
+    void ShowMessage(const std::string& text, const std::string& caption,
+                     MessageIcon icon) override;
+    void SetBusy(bool busy) override;
+
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
+    HWND statusLine_ = nullptr;
+    HWND button_ = nullptr;
+    HFONT font_ = nullptr;
+    UINT dpi_ = 0;
+    HCURSOR cursorBeforeBusy_ = nullptr;
+    bool busy_ = false;
+    TFMain FMain;
+};
+
+// The running program's own file, from Windows rather than from the command line.
+std::filesystem::path ExecutablePath();
+
+// The application's title as Windows lowers text, for the program at `executablePath`.
+std::string Win32ApplicationTitle(const std::filesystem::path& executablePath);
+
+} // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/MainWindowLayout.h"
+#include "app/MainWindowView.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    app::MessageIcon icon;
+    // What the status line held, and whether the busy cursor showed, while the box was up.
+    std::string status;
+    bool busy = false;
+    bool operator==(const ShownBox&) const = default;
+};
+
+// A main window without a window: it keeps what the logic asked of it, and every box is
+// dismissed at once.
+class RecordingView : public app::MainWindowView {
+public:
+    void SetStatusText(const std::string& text) override {
+        status = text;
+        events.push_back("status: " + text);
+    }
+    void SetButtonEnabled(bool enabled) override {
+        buttonEnabled = enabled;
+        events.push_back(enabled ? "button enabled" : "button disabled");
+    }
+    void ShowMessage(const std::string& text, const std::string& caption,
+                     app::MessageIcon icon) override {
+        boxes.push_back({text, caption, icon, status, busy});
+        events.push_back("box: " + caption);
+    }
+    void SetBusy(bool on) override {
+        busy = on;
+        events.push_back(on ? "busy" : "idle");
+    }
+
+    std::string status = app::kInitialStatus;
+    bool buttonEnabled = true;
+    bool busy = false;
+    std::vector<ShownBox> boxes;
+    // Every request, in order.
+    std::vector<std::string> events;
+};
+
+} // namespace testsupport

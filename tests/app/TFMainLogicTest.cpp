@@ -1,0 +1,233 @@
+// The window logic driven without a window: what the operator is shown at start and after each
+// press, against the real test server.
+
+#include "app/UMain.h"
+
+#include "tests/app/RecordingView.h"
+#include "tests/support/ConnectionFiles.h"
+#include "tests/support/HostTables.h"
+#include "tests/support/Listeners.h"
+#include "tests/support/Processes.h"
+#include "tests/support/Stations.h"
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using app::MessageIcon;
+using testsupport::AccreditorsOneToSeven;
+using testsupport::ShownBox;
+using testsupport::TestServer;
+
+const std::string kTitle = "Criar-teste";
+const std::string kInitialStatus = app::kInitialStatus;
+
+class WindowLogic : public testing::Test {
+public:
+    WindowLogic() {
+        server.Start();
+        testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    }
+
+    ~WindowLogic() override {
+        for (const ShownBox& box : view.boxes) {
+            EXPECT_EQ(box.text.find(server.AppPassword()), std::string::npos)
+                << "a box showed the password: " << box.text;
+        }
+    }
+
+    void WriteConnectionFile(const std::string& text) {
+        testsupport::WriteFile(folder / "connection.conf", text);
+    }
+    void WriteConnectionFileForTheServer() {
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    }
+    std::string FileForAddress(const std::string& address) {
+        return testsupport::ConnectionFileText(address, server.Database(), server.AppUser(),
+                                               server.AppPassword());
+    }
+    std::string ClosedPortFile() {
+        return FileForAddress("127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()));
+    }
+
+    const ShownBox& OnlyBox() {
+        EXPECT_EQ(view.boxes.size(), 1u);
+        static const ShownBox none{};
+        return view.boxes.empty() ? none : view.boxes.front();
+    }
+    void ExpectSuccessAsTheLastBox() {
+        ASSERT_FALSE(view.boxes.empty());
+        EXPECT_EQ(view.boxes.back(),
+                  (ShownBox{"Credenciadora cadastrada com sucesso.", "Sucesso",
+                            MessageIcon::Information, view.boxes.back().status, false}));
+        EXPECT_EQ(view.status, "Id da credenciadora: 8");
+    }
+
+    TestServer& server = TestServer::Shared();
+    testsupport::TemporaryFolder folder;
+    std::unique_ptr<testsupport::FakeServer> web;
+    testsupport::RecordingView view;
+    TFMain logic{view, {folder / "connection.conf"}, kTitle};
+};
+
+TEST_F(WindowLogic, WithoutAConnectionFileWarnsThenDisablesTheButton) {
+    logic.Shown();
+    EXPECT_EQ(OnlyBox(), (ShownBox{"Arquivo de conexão (connection.conf) não encontrado. Coloque "
+                                   "este aplicativo dentro da pasta do Velmarotex.",
+                                   "Atenção", MessageIcon::Warning, kInitialStatus, false}));
+    EXPECT_EQ(view.events,
+              (std::vector<std::string>{
+                  "box: Atenção", "status: Arquivo de conexão (connection.conf) não encontrado.",
+                  "button disabled"}));
+    EXPECT_FALSE(logic.oConn.Connected());
+}
+
+struct StatusCase {
+    const char* name;
+    std::vector<testsupport::LinkRow> links;
+    std::string status;
+};
+
+class WindowLogicStatus : public WindowLogic, public testing::WithParamInterface<StatusCase> {};
+
+TEST_P(WindowLogicStatus, ShowTellsTheStatusWhileBusyAndNothingElse) {
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven(), GetParam().links);
+    WriteConnectionFileForTheServer();
+    server.StartStatementLog();
+    logic.Shown();
+    logic.Shown();
+    const auto statements = server.LoggedStatements(server.AppUser());
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_EQ(view.events,
+              (std::vector<std::string>{"busy", "status: " + GetParam().status, "idle"}));
+    EXPECT_TRUE(logic.oConn.Connected());
+    // Shown once per run: one lookup and nothing else.
+    ASSERT_EQ(statements.size(), 1u);
+    EXPECT_TRUE(
+        statements.front().starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Status, WindowLogicStatus,
+                         testing::Values(StatusCase{"NotRegistered", {}, kInitialStatus},
+                                         StatusCase{"Registered",
+                                                    {{1, 12, "206", "N"}},
+                                                    "Credenciadora já cadastrada. Id: 12"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(WindowLogic, AnUnreachableServerAtShowIsReportedAndTheWindowStaysUsable) {
+    WriteConnectionFile(ClosedPortFile());
+    logic.Shown();
+    const ShownBox& box = OnlyBox();
+    EXPECT_EQ(box.caption, kTitle);
+    EXPECT_EQ(box.icon, MessageIcon::Error);
+    EXPECT_FALSE(box.busy);
+    // The client's own words, which end in the system's error number: no period added.
+    EXPECT_TRUE(box.text.starts_with("Can't connect to server on '127.0.0.1' (")) << box.text;
+    EXPECT_TRUE(box.text.ends_with(")")) << box.text;
+    EXPECT_EQ(view.status, kInitialStatus);
+    EXPECT_TRUE(view.buttonEnabled);
+}
+
+TEST_F(WindowLogic, PressCreatesThenShowsTheIdentifier) {
+    WriteConnectionFileForTheServer();
+    logic.Shown();
+    bool busyWhileRunning = true;
+    logic.oConn.SetStatementObserver([&](std::string_view) { busyWhileRunning &= view.busy; });
+    logic.ButtonPressed();
+    EXPECT_EQ(OnlyBox().status, kInitialStatus);
+    ExpectSuccessAsTheLastBox();
+    EXPECT_TRUE(busyWhileRunning);
+    EXPECT_EQ(testsupport::LinkRows(server).size(), 1u);
+}
+
+TEST_F(WindowLogic, PressWhenRegisteredOnlySaysSo) {
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven(), {{1, 3, "206", "N"}});
+    WriteConnectionFileForTheServer();
+    logic.Shown();
+    logic.ButtonPressed();
+    EXPECT_EQ(OnlyBox(),
+              (ShownBox{"Credenciadora já cadastrada.", "Atenção", MessageIcon::Information,
+                        "Credenciadora já cadastrada. Id: 3", false}));
+    EXPECT_EQ(view.status, "Credenciadora já cadastrada. Id: 3");
+    EXPECT_EQ(testsupport::AccreditorRows(server).size(), 7u);
+}
+
+TEST_F(WindowLogic, AFailingPressIsReportedWithTheServersMessage) {
+    WriteConnectionFileForTheServer();
+    logic.Shown();
+    server.Exec("DROP TABLE credenc_tef");
+    logic.ButtonPressed();
+    EXPECT_EQ(OnlyBox(), (ShownBox{"Table 'velmarotex.credenc_tef' doesn't exist.", kTitle,
+                                   MessageIcon::Error, kInitialStatus, false}));
+    EXPECT_EQ(view.status, kInitialStatus);
+    EXPECT_TRUE(view.buttonEnabled);
+}
+
+// Each case fails the show, mends the cause, and presses: the press reads the file again and
+// reaches the server.
+struct RecoveryCase {
+    const char* name;
+    std::function<void(WindowLogic&)> breakIt;
+    std::function<void(WindowLogic&)> mendIt;
+};
+
+class WindowLogicRecovers : public WindowLogic, public testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(WindowLogicRecovers, OnTheNextPress) {
+    WriteConnectionFileForTheServer();
+    GetParam().breakIt(*this);
+    logic.Shown();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes.front().icon, MessageIcon::Error);
+    EXPECT_FALSE(view.boxes.front().text.empty());
+    GetParam().mendIt(*this);
+    logic.ButtonPressed();
+    EXPECT_EQ(view.boxes.size(), 2u);
+    ExpectSuccessAsTheLastBox();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WindowLogicRecovers,
+    testing::Values(RecoveryCase{"ClosedPortThenTheRightFile",
+                                 [](WindowLogic& t) { t.WriteConnectionFile(t.ClosedPortFile()); },
+                                 [](WindowLogic& t) { t.WriteConnectionFileForTheServer(); }},
+                    RecoveryCase{"ServerDownThenStarted", [](WindowLogic& t) { t.server.Stop(); },
+                                 [](WindowLogic& t) { t.server.Start(); }},
+                    RecoveryCase{"NotAMySqlServerThenTheRightFile",
+                                 [](WindowLogic& t) {
+                                     t.web = std::make_unique<testsupport::FakeServer>(
+                                         "HTTP/1.1 400 Bad Request\r\n\r\n");
+                                     t.WriteConnectionFile(t.FileForAddress(
+                                         "127.0.0.1:" + std::to_string(t.web->Port())));
+                                 },
+                                 [](WindowLogic& t) { t.WriteConnectionFileForTheServer(); }},
+                    RecoveryCase{"WrongPasswordThenTheRightFile",
+                                 [](WindowLogic& t) {
+                                     t.WriteConnectionFile(testsupport::ConnectionFileText(
+                                         "127.0.0.1:" + std::to_string(t.server.Port()),
+                                         t.server.Database(), t.server.AppUser(),
+                                         "not-the-password"));
+                                 },
+                                 [](WindowLogic& t) { t.WriteConnectionFileForTheServer(); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(WindowLogic, AServerStoppedAfterTheStatusFailsOnePressOnly) {
+    WriteConnectionFileForTheServer();
+    logic.Shown();
+    server.Stop();
+    logic.ButtonPressed();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes.front().icon, MessageIcon::Error);
+    EXPECT_TRUE(view.boxes.front().text.starts_with("Can't connect to server on '127.0.0.1'"))
+        << view.boxes.front().text;
+    EXPECT_EQ(view.status, kInitialStatus);
+    server.Start();
+    logic.ButtonPressed();
+    ExpectSuccessAsTheLastBox();
+}
+
+} // namespace
