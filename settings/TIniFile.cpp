@@ -62,8 +62,16 @@ std::string DecodeText(std::string bytes) {
     return bytes;
 }
 
+// The profile reader's blanks: space, tab and the other ASCII control spaces, and ^Z (the old
+// end-of-file mark some editors leave behind).
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A';
+}
+
+// The profile reader hands names and values out as NUL-terminated strings, so each ends at its
+// first NUL byte.
+std::string_view UpToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
 }
 
 std::string_view Trim(std::string_view text) {
@@ -91,14 +99,14 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-// Section name of a header line "[name]", or nothing for any other line.
+// Section name of a header line "[name]" (anything after the last ']' is ignored), or nothing
+// for any other line; a line with no ']' is no header.
 std::optional<std::string_view> SectionName(std::string_view line) {
-    if (line.empty() || line.front() != '[') {
+    const std::size_t close = line.rfind(']');
+    if (line.empty() || line.front() != '[' || close == std::string_view::npos) {
         return std::nullopt;
     }
-    line.remove_prefix(1);
-    const std::size_t close = line.rfind(']');
-    return Trim(close == std::string_view::npos ? line : line.substr(0, close));
+    return UpToNul(Trim(line.substr(1, close - 1)));
 }
 
 // Calls `visit` with each line, the line break (CR, LF or CR LF) removed, until it returns true.
@@ -148,12 +156,13 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
             return false;
         }
         const std::size_t equals = line.find('=');
-        const std::string_view name = Trim(line.substr(0, equals));
-        if (!SameName(name, key)) {
+        if (!SameName(UpToNul(Trim(line.substr(0, equals))), key)) {
             return false;
         }
-        found = equals == std::string_view::npos ? std::string_view{}
-                                                 : Unquote(Trim(line.substr(equals + 1)));
+        // A line without '=' is a key with no value: it reads as the default.
+        if (equals != std::string_view::npos) {
+            found = Unquote(UpToNul(Trim(line.substr(equals + 1))));
+        }
         return true;
     });
 

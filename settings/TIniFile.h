@@ -16,8 +16,8 @@ public:
     static TIniFile FromBytes(std::string bytes);
 
     // The value of `key` in the first section named `section` (names match regardless of case),
-    // blanks trimmed and one pair of enclosing quotes removed, cut to 2047 characters; or
-    // `defaultValue` when there is no such key.
+    // blanks trimmed, ended at a NUL byte, one pair of enclosing quotes removed and cut to 2047
+    // characters; or `defaultValue` when there is no such key or its first line has no '='.
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
 

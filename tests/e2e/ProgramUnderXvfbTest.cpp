@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -25,52 +27,128 @@ using testsupport::TestServer;
 
 const std::string kCaption = "Criar credenciadora REDE (ELO Benefícios)";
 
+// A message box's one button sits in its bottom right corner, within the style's margins; this
+// point is inside it for any button at least 40 pixels wide and 24 high.
+constexpr int kOkButtonFromRight = 50;
+constexpr int kOkButtonFromBottom = 23;
+
 std::string Xdotool(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), testsupport::FindProgram({"xdotool"}));
-    return Capture(arguments, 10s);
+    return Capture(arguments, 10s, testsupport::XSession::ToolEnvironment());
 }
 
-// The first visible window whose name matches, or nothing.
-std::string VisibleWindow(const std::string& namePattern) {
-    const std::string found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
-    if (found.empty() || !std::isdigit(static_cast<unsigned char>(found.front()))) {
-        return {};
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
     }
-    return found.substr(0, found.find('\n'));
+    return lines;
 }
 
-bool WindowVisible(const std::string& namePattern) {
-    return !VisibleWindow(namePattern).empty();
-}
-
-// As VisibleWindow, waiting up to 30 seconds for it (a sanitizer build on a busy machine starts
-// slowly).
-std::string WaitForWindow(const std::string& namePattern) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    for (std::string found; std::chrono::steady_clock::now() < deadline;
-         std::this_thread::sleep_for(50ms)) {
-        if (!(found = VisibleWindow(namePattern)).empty()) {
-            return found;
-        }
-    }
-    return {};
-}
-
-void CloseWindow(const std::string& window) {
-    Xdotool({"windowactivate", "--sync", window});
-    Xdotool({"key", "--clearmodifiers", "alt+F4"});
+// Presses the box's OK with the mouse: a key typed at a box can reach the window beneath it
+// while the box is closing, or before the box has taken the focus.
+void PressOk(const std::string& box) {
+    const std::string geometry = Xdotool({"getwindowgeometry", box});
+    int width = 0;
+    int height = 0;
+    const std::size_t at = geometry.find("Geometry: ");
+    ASSERT_NE(at, std::string::npos) << geometry;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height), 2);
+    Xdotool({"mousemove", "--window", box, std::to_string(width - kOkButtonFromRight),
+             std::to_string(height - kOkButtonFromBottom), "click", "1"});
 }
 
 class ProgramUnderXvfb : public testing::Test {
 protected:
     ProgramUnderXvfb() {
         fs::copy_file(CRD_PROGRAM_PATH, folder / "criar-credenciadora-rede");
+        // Qt's runtime folder must be the user's alone; without one Qt makes one in /tmp and
+        // leaves it there.
+        fs::create_directory(folder / "runtime");
+        fs::permissions(folder / "runtime", fs::perms::owner_all);
         testsupport::ResetHostTables(server, {{1, "CIELO"}, {2, "GETNET"}});
     }
-    pid_t StartProgram() {
-        return testsupport::Spawn(
-            {(folder / "criar-credenciadora-rede").string()},
-            {.log = folder / "program.log", .input = -1, .dieWithParent = true});
+
+    ~ProgramUnderXvfb() override {
+        if (program > 0 && testsupport::WaitFor(program, 0s) == -1) {
+            kill(program, SIGKILL);
+            testsupport::WaitFor(program, 10s);
+        }
+    }
+
+    // The program runs in the C locale, the one of a machine or service with none set: the
+    // titles it shows must be right there too.
+    void StartProgram(std::vector<std::string> environment = {}) {
+        environment.push_back("LC_ALL=C");
+        environment.push_back("XDG_RUNTIME_DIR=" + (folder / "runtime").string());
+        program = testsupport::Spawn({(folder / "criar-credenciadora-rede").string()},
+                                     {.log = folder / "program.log",
+                                      .input = -1,
+                                      .dieWithParent = true,
+                                      .output = -1,
+                                      .environment = environment});
+    }
+
+    // The program's visible window with this title, the one the window manager shows (read as
+    // UTF-8 whatever the locale, unlike the legacy name that xdotool's name search reads), or
+    // nothing.
+    std::string VisibleWindow(const std::string& title) const {
+        const std::string pid = std::to_string(program);
+        for (const std::string& window :
+             Lines(Xdotool({"search", "--onlyvisible", "--pid", pid}))) {
+            if (!window.empty() && std::isdigit(static_cast<unsigned char>(window.front())) &&
+                Lines(Xdotool({"getwindowname", window})) == std::vector<std::string>{title}) {
+                return window;
+            }
+        }
+        return {};
+    }
+
+    // The window with this title once it is shown and holds the keyboard focus (asking the
+    // window manager for it meanwhile), or nothing after 30 seconds: a sanitizer build on a busy
+    // machine starts slowly, and input sent before the window is shown and focused can go
+    // elsewhere.
+    std::string WaitForFocusedWindow(const std::string& title) const {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        for (std::string found; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(50ms)) {
+            if (found.empty()) {
+                found = VisibleWindow(title);
+            } else if (Lines(Xdotool({"getwindowfocus"})) == std::vector<std::string>{found}) {
+                return found;
+            } else {
+                Xdotool({"windowactivate", found});
+            }
+        }
+        return {};
+    }
+
+    // Whether the window with this title is gone within 30 seconds.
+    bool WaitUntilGone(const std::string& title) const {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        for (; std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
+            if (VisibleWindow(title).empty()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Closes the window as an operator does, with the window manager's Alt+F4, once it holds
+    // the focus: the window manager closes whichever window has it.
+    void CloseWindow(const std::string& title) const {
+        ASSERT_FALSE(WaitForFocusedWindow(title).empty()) << "the window did not take the focus";
+        Xdotool({"key", "--clearmodifiers", "alt+F4"});
+    }
+
+    // The program's exit status once it has ended, -1 when it still runs after 30 seconds.
+    int ProgramExit() {
+        const int status = testsupport::WaitFor(program, 30s);
+        if (status != -1) {
+            program = -1;
+        }
+        return status;
     }
 
     std::string ProgramLog() const {
@@ -81,61 +159,53 @@ protected:
     TestServer& server = TestServer::Shared();
     testsupport::XSession x;
     TemporaryFolder folder;
+    pid_t program = -1;
 };
 
 TEST_F(ProgramUnderXvfb, RegistersWithOnePressAndExitsCleanly) {
     testsupport::WriteFile(folder / "connection.conf", testsupport::ConnectionFileFor(server));
-    const pid_t program = StartProgram();
+    StartProgram();
 
-    const std::string window = WaitForWindow("^Criar credenciadora REDE");
+    const std::string window = WaitForFocusedWindow(kCaption);
     ASSERT_FALSE(window.empty()) << "the window did not appear:\n" << ProgramLog();
-    EXPECT_EQ(Xdotool({"getwindowname", window}), kCaption + "\n");
     EXPECT_NE(Xdotool({"getwindowgeometry", window}).find("Geometry: 289x65"), std::string::npos);
 
     Xdotool({"mousemove", "--window", window, "144", "45", "click", "1"});
-    const std::string box = WaitForWindow("^Sucesso$");
-    ASSERT_FALSE(box.empty()) << "no success box";
-    Xdotool({"windowactivate", "--sync", box});
-    Xdotool({"key", "Return"});
-    for (int i = 0; i < 100 && WindowVisible("^Sucesso$"); ++i) {
-        std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_FALSE(WindowVisible("^Sucesso$"));
+    const std::string box = WaitForFocusedWindow("Sucesso");
+    ASSERT_FALSE(box.empty()) << "no success box:\n" << ProgramLog();
+    PressOk(box);
+    EXPECT_TRUE(WaitUntilGone("Sucesso"));
     EXPECT_EQ(testsupport::AccreditorRows(server).back(),
               (testsupport::SqlRow{"3", "REDE (ELO BENEFICIOS)", "N"}));
     EXPECT_EQ(testsupport::LinkRows(server),
               (std::vector<testsupport::SqlRow>{{"1", "3", "206", "N"}}));
 
-    CloseWindow(window);
-    EXPECT_EQ(testsupport::WaitFor(program, 30s), 0);
+    CloseWindow(kCaption);
+    EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
 }
 
 TEST_F(ProgramUnderXvfb, ScalesWithTheScreen) {
     testsupport::WriteFile(folder / "connection.conf", testsupport::ConnectionFileFor(server));
-    setenv("QT_SCALE_FACTOR", "2", 1);
-    const pid_t program = StartProgram();
-    unsetenv("QT_SCALE_FACTOR");
-    const std::string window = WaitForWindow("^Criar credenciadora REDE");
+    StartProgram({"QT_SCALE_FACTOR=2"});
+    const std::string window = WaitForFocusedWindow(kCaption);
     ASSERT_FALSE(window.empty()) << "the window did not appear:\n" << ProgramLog();
     EXPECT_NE(Xdotool({"getwindowgeometry", window}).find("Geometry: 578x130"), std::string::npos);
-    CloseWindow(window);
-    EXPECT_EQ(testsupport::WaitFor(program, 30s), 0);
+    CloseWindow(kCaption);
+    EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
 }
 
 TEST_F(ProgramUnderXvfb, WithoutAConnectionFileWarnsBeforeTheWindowAppears) {
     if (fs::exists("/Velmarotex")) {
         GTEST_SKIP() << "this machine has the host system's folder";
     }
-    const pid_t program = StartProgram();
-    const std::string box = WaitForWindow("^Atenção$");
+    StartProgram();
+    const std::string box = WaitForFocusedWindow("Atenção");
     ASSERT_FALSE(box.empty()) << "no warning box:\n" << ProgramLog();
-    EXPECT_FALSE(WindowVisible("^Criar credenciadora REDE"));
-    Xdotool({"windowactivate", "--sync", box});
-    Xdotool({"key", "Return"});
-    const std::string window = WaitForWindow("^Criar credenciadora REDE");
-    ASSERT_FALSE(window.empty());
-    CloseWindow(window);
-    EXPECT_EQ(testsupport::WaitFor(program, 30s), 0);
+    EXPECT_TRUE(VisibleWindow(kCaption).empty());
+    PressOk(box);
+    EXPECT_TRUE(WaitUntilGone("Atenção"));
+    CloseWindow(kCaption);
+    EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "tests/support/Processes.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <netinet/in.h>
+#include <poll.h>
 #include <random>
 #include <signal.h>
 #include <stdexcept>
@@ -18,13 +18,41 @@
 
 namespace testsupport {
 
+namespace {
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& replacements) {
+    const auto replaced = [&](std::string_view entry) {
+        const std::string_view nameAndSign = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(
+            replacements.begin(), replacements.end(),
+            [&](const std::string& replacement) { return replacement.starts_with(nameAndSign); });
+    };
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!replaced(*entry)) {
+            entries.emplace_back(*entry);
+        }
+    }
+    entries.insert(entries.end(), replacements.begin(), replacements.end());
+    return entries;
+}
+
+std::vector<char*> NullTerminated(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const auto& text : texts) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
 pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options) {
     // Everything the child needs is prepared before fork: after it only system calls are safe.
-    std::vector<char*> arguments;
-    for (const auto& argument : argv) {
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    }
-    arguments.push_back(nullptr);
+    const std::vector<char*> arguments = NullTerminated(argv);
+    const std::vector<std::string> environment = ChildEnvironment(options.environment);
+    const std::vector<char*> environmentEntries = NullTerminated(environment);
     const int log = options.log.empty() ? open("/dev/null", O_WRONLY | O_CLOEXEC)
                                         : open(options.log.c_str(),
                                                O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -39,9 +67,9 @@ pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options) {
         }
         setpgid(0, 0);
         dup2(input, STDIN_FILENO);
-        dup2(log, STDOUT_FILENO);
+        dup2(options.output >= 0 ? options.output : log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
-        execvp(arguments[0], arguments.data());
+        execvpe(arguments[0], arguments.data(), environmentEntries.data());
         _exit(127);
     }
     close(log);
@@ -69,22 +97,52 @@ int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     }
 }
 
-std::string Capture(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
-    char name[] = "/tmp/crd-capture-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) {
-        throw std::runtime_error("cannot make a capture file");
+std::string Capture(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
+                    const std::vector<std::string>& environment) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make a pipe for " + argv[0]);
     }
-    close(fd);
-    const pid_t pid = Spawn(argv, {.log = name});
-    if (WaitFor(pid, limit) == -1) {
+    pid_t pid = -1;
+    try {
+        pid = Spawn(argv, {.log = {}, .output = ends[1], .environment = environment});
+    } catch (...) {
+        close(ends[0]);
+        close(ends[1]);
+        throw;
+    }
+    close(ends[1]);
+    std::string output = ReadFrom(ends[0], limit, [](std::string_view) { return false; });
+    close(ends[0]);
+    if (WaitFor(pid, std::chrono::seconds(1)) == -1) {
         kill(pid, SIGKILL);
         WaitFor(pid, std::chrono::seconds(5));
     }
-    std::ifstream in(name);
-    std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    unlink(name);
     return output;
+}
+
+std::string ReadFrom(int fd, std::chrono::milliseconds limit,
+                     const std::function<bool(std::string_view)>& enough) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string text;
+    while (!enough(text)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char buffer[4096];
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    return text;
 }
 
 std::string FindProgram(const std::vector<std::string>& names) {

@@ -1,0 +1,362 @@
+#!/usr/bin/env bash
+# Builds MariaDB Connector/C as a static library for 32-bit Windows with MinGW-w64, from the
+# libmariadb/ folder of Debian's source package of MariaDB (main suite), once per build folder
+# and version. Prints the install folder (headers and libmariadbclient.a) as its last line; every
+# other message goes to standard error.
+#
+#   scripts/connector-c-windows.sh BUILD_FOLDER
+#
+# Everything it makes stays in BUILD_FOLDER/connector-c/: a private apt configuration (apt/) that
+# leaves the system's sources, lists and caches alone, and one folder per Debian version holding
+# the extracted source, the build and the install.
+set -euo pipefail
+unset CDPATH
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 BUILD_FOLDER" >&2
+  exit 2
+fi
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mkdir -p "$1/connector-c"
+root=$(cd "$1/connector-c" && pwd)
+apt_dir="$root/apt"
+source_package=mariadb
+export LC_ALL=C.UTF-8
+
+say() { printf '%s\n' "$*" >&2; }
+die() { say "connector-c-windows: $*"; exit 1; }
+
+# The options that make the library fit a single self-contained program: TLS through Schannel,
+# the authentication plugins of MariaDB and MySQL 8 servers built in, no plugin built as a DLL,
+# no remote_io (curl), the bundled zlib, and no LOAD DATA LOCAL, which the program never sends.
+connector_options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DWITH_SSL=SCHANNEL
+  -DWITH_UNIT_TESTS=OFF
+  -DWITH_CURL=OFF
+  -DWITH_EXTERNAL_ZLIB=OFF
+  -DWITH_ICONV=OFF
+  -DWITH_MSI=OFF
+  -DWITH_SIGNCODE=OFF
+  -DENABLED_LOCAL_INFILE=OFF
+  -DCLIENT_PLUGIN_MYSQL_NATIVE_PASSWORD=STATIC
+  -DCLIENT_PLUGIN_CACHING_SHA2_PASSWORD=STATIC
+  -DCLIENT_PLUGIN_SHA256_PASSWORD=STATIC
+  -DCLIENT_PLUGIN_CLIENT_ED25519=STATIC
+  -DCLIENT_PLUGIN_DIALOG=OFF
+  -DCLIENT_PLUGIN_MYSQL_CLEAR_PASSWORD=OFF
+  -DCLIENT_PLUGIN_AUTH_GSSAPI_CLIENT=OFF
+  -DCLIENT_PLUGIN_PVIO_SHMEM=STATIC
+  -DCLIENT_PLUGIN_ZSTD=OFF
+  -DCLIENT_PLUGIN_REMOTE_IO=OFF
+  -DCLIENT_PLUGIN_REPLICATION=OFF
+)
+
+install_missing_tools() {
+  # The cross compiler, CMake and Ninja; its messages are not our output.
+  bash "$repo/scripts/bootstrap-windows.sh" >&2
+  local packages=(patch xz-utils) missing=() package
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  say "Installing: ${missing[*]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+}
+
+main_suite() {
+  local codename
+  codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release | tr -d "\"'")
+  [ -n "$codename" ] || die "/etc/os-release names no VERSION_CODENAME, so the main suite is unknown"
+  printf '%s\n' "$codename"
+}
+
+# Prints one deb822 deb-src stanza for each entry of apt's own sources that carries the main
+# suite, with that entry's URIs, components and Signed-By (an inline key is copied whole).
+main_suite_source_stanzas() {
+  local suite=$1 list parts
+  eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
+  local one_line_files=() deb822_files=() file
+  [ -f "$list" ] && one_line_files+=("$list")
+  for file in "$parts"*.list; do [ -f "$file" ] && one_line_files+=("$file"); done
+  for file in "$parts"*.sources; do [ -f "$file" ] && deb822_files+=("$file"); done
+
+  {
+    [ ${#one_line_files[@]} -eq 0 ] || one_line_stanzas "$suite" "${one_line_files[@]}"
+    [ ${#deb822_files[@]} -eq 0 ] || deb822_stanzas "$suite" "${deb822_files[@]}"
+  } | awk 'BEGIN { RS = ""; ORS = "\n\n" } !seen[$0]++'
+}
+
+# One-line entries: "deb [options] URI suite components...".
+one_line_stanzas() {
+  local suite=$1
+  shift
+  awk -v suite="$suite" '
+    { sub(/#.*/, "") }
+    $1 != "deb" && $1 != "deb-src" { next }
+    {
+      line = $0; signed = ""
+      if (match(line, /\[[^]]*\]/)) {
+        n = split(substr(line, RSTART + 1, RLENGTH - 2), options, /[ \t]+/)
+        for (i = 1; i <= n; i++)
+          if (tolower(options[i]) ~ /^signed-by=/) signed = substr(options[i], 11)
+        line = substr(line, 1, RSTART - 1) " " substr(line, RSTART + RLENGTH)
+      }
+      n = split(line, word, /[ \t]+/)
+      first = (word[1] == "") ? 2 : 1
+      if (word[first + 2] != suite) next
+      components = ""
+      for (i = first + 3; i <= n; i++) if (word[i] != "") components = components " " word[i]
+      printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents:%s\n", word[first + 1], suite, components
+      if (signed != "") printf "Signed-By: %s\n", signed
+      printf "\n"
+    }' "$@"
+}
+
+# deb822 stanzas, where a field may go on over lines that start with a blank.
+deb822_stanzas() {
+  local suite=$1
+  shift
+  awk -v suite="$suite" '
+    function trim(text) { gsub(/^[ \t]+|[ \t]+$/, "", text); return text }
+    function reset() { types = uris = suites = components = signed = enabled = field = "" }
+    function flush(    n, i, names, carries) {
+      n = split(suites, names, /[ \t]+/)
+      for (i = 1; i <= n; i++) if (names[i] == suite) carries = 1
+      if (carries && (" " types " ") ~ / deb(-src)? / && tolower(enabled) != "no") {
+        printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n", uris, suite, components
+        if (signed != "") printf "Signed-By:%s\n", signed
+        printf "\n"
+      }
+      reset()
+    }
+    BEGIN { reset() }
+    FNR == 1 { flush() }
+    /^#/ { next }
+    /^[ \t]*$/ { flush(); next }
+    /^[ \t]/ { if (field == "signed-by") signed = signed "\n" $0; next }
+    {
+      colon = index($0, ":")
+      field = tolower(trim(substr($0, 1, colon - 1)))
+      value = trim(substr($0, colon + 1))
+      if (field == "types") types = value
+      else if (field == "uris") uris = value
+      else if (field == "suites") suites = value
+      else if (field == "components") components = value
+      else if (field == "enabled") enabled = value
+      else if (field == "signed-by") signed = (value == "" ? "" : " " value)
+    }
+    END { flush() }' "$@"
+}
+
+# A configuration of apt's that reads only our sources and keeps its lists, caches and status in
+# apt_dir, so that it needs no root and changes nothing of the system's apt. The hooks that
+# distributions attach to "apt-get update" act on the system's caches, so they are cleared here.
+write_private_apt_configuration() {
+  local suite stanzas
+  suite=$(main_suite)
+  stanzas=$(main_suite_source_stanzas "$suite")
+  [ -n "$stanzas" ] || die "apt's sources have no entry for the main suite $suite"
+  mkdir -p "$apt_dir"/{sources.list.d,preferences.d,state/lists/partial,cache/archives/partial}
+  mkdir -p "$apt_dir/downloads"
+  printf '%s\n' "$stanzas" >"$apt_dir/sources.list.d/main.sources"
+  : >"$apt_dir/sources.list"
+  : >"$apt_dir/state/status"
+  cat >"$apt_dir/apt.conf" <<EOF
+Dir::Etc::sourcelist "$apt_dir/sources.list";
+Dir::Etc::sourceparts "$apt_dir/sources.list.d";
+Dir::Etc::preferences "$apt_dir/preferences";
+Dir::Etc::preferencesparts "$apt_dir/preferences.d";
+Dir::State "$apt_dir/state";
+Dir::State::lists "$apt_dir/state/lists";
+Dir::State::status "$apt_dir/state/status";
+Dir::Cache "$apt_dir/cache";
+Dir::Cache::archives "$apt_dir/cache/archives";
+Dir::Cache::pkgcache "";
+Dir::Cache::srcpkgcache "";
+#clear APT::Update::Pre-Invoke;
+#clear APT::Update::Post-Invoke;
+#clear APT::Update::Post-Invoke-Success;
+EOF
+  # As root apt downloads as its own sandbox user, who must be able to write there.
+  if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
+    chown _apt "$apt_dir/downloads"
+  fi
+}
+
+private_apt() { APT_CONFIG="$apt_dir/apt.conf" "$@"; }
+
+versions_newest_first() {
+  private_apt apt-cache showsrc --only-source "$source_package" |
+    sed -n 's/^Version: //p' | sort -u | sort_versions_descending
+}
+
+sort_versions_descending() {
+  local versions=() version i j
+  mapfile -t versions
+  for ((i = 0; i < ${#versions[@]}; i++)); do
+    for ((j = i + 1; j < ${#versions[@]}; j++)); do
+      if dpkg --compare-versions "${versions[j]}" gt "${versions[i]}"; then
+        version=${versions[i]} versions[i]=${versions[j]} versions[j]=$version
+      fi
+    done
+  done
+  [ ${#versions[@]} -eq 0 ] || printf '%s\n' "${versions[@]}"
+}
+
+# Debian's file names and our folders carry the version without its epoch.
+folder_version() { printf '%s\n' "${1#*:}"; }
+
+# apt checks every file against the checksums of the signed Sources index; a file already there
+# that matches them is not fetched again.
+download() {
+  local version=$1
+  (cd "$apt_dir/downloads" &&
+    private_apt apt-get source --download-only --only-source -q "$source_package=$version") >&2
+}
+
+dsc_file() { printf '%s\n' "$apt_dir/downloads/${source_package}_$(folder_version "$1").dsc"; }
+
+# The tarball that holds libmariadb/, named in the .dsc's checksum list.
+orig_tarball() {
+  local name
+  name=$(awk '/^Checksums-Sha256:/ { inside = 1; next } /^[^ ]/ { inside = 0 }
+              inside && $3 ~ /\.orig\.tar\.[a-z0-9]+$/ { print $3; exit }' "$(dsc_file "$1")")
+  [ -n "$name" ] || die "no upstream tarball named in $(dsc_file "$1")"
+  printf '%s\n' "$apt_dir/downloads/$name"
+}
+
+debian_tarball() {
+  awk '/^Checksums-Sha256:/ { inside = 1; next } /^[^ ]/ { inside = 0 }
+       inside && $3 ~ /\.debian\.tar\.[a-z0-9]+$/ { print $3; exit }' "$(dsc_file "$1")"
+}
+
+repo_patches() { find "$repo/cmake/patches" -maxdepth 1 -name '*.patch' | sort; }
+
+# What the install was made from besides the version: a change to the options or the patches
+# makes the next run build again.
+recipe() {
+  printf '%s\n' "${connector_options[@]}"
+  repo_patches | xargs -r sha256sum | sed "s|$repo/||"
+  sha256sum "$repo/cmake/mingw-w64-i686.cmake" | sed "s|$repo/||"
+}
+
+installed() {
+  local stamp
+  stamp="$root/$(folder_version "$1")/install/.recipe"
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(recipe)" ]
+}
+
+extract_libmariadb() {
+  local version=$1 source=$2 tarball top
+  tarball=$(orig_tarball "$version")
+  top=$(tar -tf "$tarball" 2>/dev/null | head -n 1 || true)
+  top=${top%%/*}
+  [ -n "$top" ] || die "cannot read $tarball"
+  rm -rf "$source"
+  mkdir -p "$source"
+  tar -xf "$tarball" -C "$source" --strip-components=2 "$top/libmariadb"
+  [ -f "$source/CMakeLists.txt" ] || die "$tarball has no $top/libmariadb/CMakeLists.txt"
+}
+
+# Debian's own patches that touch libmariadb/ are applied first, so the library is the one that
+# Debian ships; a patch that also touches the server cannot be split here and stops the build.
+apply_debian_patches() {
+  local version=$1 source=$2 debian work patch
+  debian=$(debian_tarball "$version")
+  [ -n "$debian" ] || return 0
+  work=$(mktemp -d "$root/debian.XXXXXX")
+  tar -xf "$apt_dir/downloads/$debian" -C "$work" debian/patches 2>/dev/null || true
+  if [ -f "$work/debian/patches/series" ]; then
+    while read -r patch _; do
+      case "$patch" in '' | '#'*) continue ;; esac
+      local targets
+      targets=$(sed -n 's/^+++ \([^[:space:]]*\).*/\1/p' "$work/debian/patches/$patch")
+      printf '%s\n' "$targets" | grep -q '^[^/]*/libmariadb/' || continue
+      if printf '%s\n' "$targets" | grep -vq '^[^/]*/libmariadb/'; then
+        rm -rf "$work"
+        die "Debian's patch $patch touches libmariadb/ and the server together"
+      fi
+      say "Applying Debian's $patch"
+      patch -d "$source" -p2 --forward --batch --quiet <"$work/debian/patches/$patch" >&2
+    done <"$work/debian/patches/series"
+  fi
+  rm -rf "$work"
+}
+
+apply_repo_patches() {
+  local source=$1 patch
+  while read -r patch; do
+    [ -n "$patch" ] || continue
+    say "Applying ${patch#"$repo/"}"
+    patch -d "$source" -p1 --forward --batch --quiet <"$patch" >&2
+  done < <(repo_patches)
+}
+
+build() {
+  local version=$1 folder source build install log
+  folder="$root/$(folder_version "$version")"
+  source="$folder/src" build="$folder/build" install="$folder/install"
+  log="$folder/build.log"
+  say "Building Connector/C from $source_package $version (log: $log)"
+  extract_libmariadb "$version" "$source"
+  apply_debian_patches "$version" "$source"
+  apply_repo_patches "$source"
+  rm -rf "$build" "$install"
+  if ! cmake -S "$source" -B "$build" -G Ninja --no-warn-unused-cli \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-i686.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$install" "${connector_options[@]}" >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    die "configuring Connector/C failed"
+  fi
+  # A plugin left to be loaded from a DLL would be looked for on disk at run time.
+  if ! grep -q '^-- Dynamic PLUGINS *$' "$log"; then
+    grep '^-- Dynamic PLUGINS' "$log" >&2 || true
+    die "the configuration still builds plugins as DLLs"
+  fi
+  if ! cmake --build "$build" --target mariadbclient >>"$log" 2>&1 ||
+    ! cmake --install "$build" --component Development >>"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    die "building Connector/C failed"
+  fi
+  recipe >"$install/.recipe"
+  # The install is all that is reused; the downloaded tarballs are large.
+  local files
+  files="$apt_dir/downloads/${source_package}_$(folder_version "$version")"
+  rm -f "$files"* "${files%-*}.orig"*
+}
+
+main() {
+  install_missing_tools
+  exec 9>"$root/.lock"
+  flock 9
+
+  write_private_apt_configuration
+  say "Updating the private package lists in $apt_dir"
+  private_apt apt-get update -q >&2
+
+  local versions version
+  versions=$(versions_newest_first)
+  [ -n "$versions" ] || die "no source package $source_package in the main suite"
+  while read -r version; do
+    if installed "$version"; then
+      printf '%s\n' "$root/$(folder_version "$version")/install"
+      return
+    fi
+    if download "$version"; then
+      build "$version"
+      printf '%s\n' "$root/$(folder_version "$version")/install"
+      return
+    fi
+    say "The source of $source_package $version did not download; trying an older version"
+  done <<<"$versions"
+  die "no version of $source_package downloaded"
+}
+
+main

@@ -1,0 +1,228 @@
+// Our profile reader against the system's own: the same files read through TIniFile and through
+// GetPrivateProfileStringW, key by key. Where the two answer differently for a reason we keep,
+// the difference is named below and told apart exactly; any other disagreement fails.
+
+#include "settings/CodePoints.h"
+#include "settings/TIniFile.h"
+#include "tests/settings/ProfileFileCases.h"
+#include "tests/support/ConnectionFiles.h"
+#include "tests/windows/GeneratedProfileFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <windows.h>
+
+namespace settings {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TemporaryFolder;
+
+// The keys the program reads, the same in other cases, and one that no file gives.
+const char* const kKeys[] = {"DatabaseIP",   "Databasename", "Usuario", "Senha", "databaseip",
+                             "DATABASENAME", "usuario",      "SENHA",   "Porta"};
+
+// UTF-16 in UTF-8 the way our reader converts a UTF-16 file: a lone surrogate becomes U+FFFD.
+std::string Utf8(std::wstring_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            AppendCodePoint(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
+        }
+    }
+    return out;
+}
+
+// The value as the platform's TIniFile takes it: the characters the call says it copied into a
+// buffer of `size` characters.
+std::string SystemRead(const fs::path& file, const char* key, const char* defaultValue,
+                       DWORD size = 2048) {
+    const std::wstring wideKey(key, key + std::strlen(key));
+    const std::wstring wideDefault(defaultValue, defaultValue + std::strlen(defaultValue));
+    std::wstring buffer(size, L'\0');
+    const DWORD copied =
+        GetPrivateProfileStringW(L"connection", wideKey.c_str(), wideDefault.c_str(), buffer.data(),
+                                 size, file.wstring().c_str());
+    return Utf8(std::wstring_view(buffer).substr(0, copied));
+}
+
+bool StartsWith(std::string_view bytes, std::string_view mark) {
+    return bytes.substr(0, mark.size()) == mark;
+}
+
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < utf8.size(); i += CharacterLength(utf8, i)) {
+        units += CharacterLength(utf8, i) == 4 ? 2 : 1;
+    }
+    return units;
+}
+
+// Our value's bytes decoded as the system decodes the file, and cut as it cuts. Line breaks
+// follow the bytes, as in the file: Wine's UTF-8 decoder takes the byte after a broken sequence
+// into it.
+std::string DecodedAsTheSystemDoes(std::string ours, UINT codePage) {
+    ours += "\n\n\n\n";
+    const int length = static_cast<int>(ours.size());
+    std::wstring wide(MultiByteToWideChar(codePage, 0, ours.data(), length, nullptr, 0), L'\0');
+    MultiByteToWideChar(codePage, 0, ours.data(), length, wide.data(),
+                        static_cast<int>(wide.size()));
+    while (!wide.empty() && wide.back() == L'\n') {
+        wide.pop_back();
+    }
+    if (wide.size() > TIniFile::kMaxValueLength) {
+        wide.resize(TIniFile::kMaxValueLength);
+    }
+    return Utf8(wide);
+}
+
+struct Read {
+    std::string_view content;
+    const fs::path& file;
+    const char* key;
+    const char* defaultValue;
+    std::string ours;
+    std::string system;
+};
+
+// A way in which our reader answers otherwise than the system's, and why it stays so.
+struct KnownDifference {
+    const char* name;
+    bool (*explains)(const Read&);
+};
+
+const KnownDifference kKnownDifferences[] = {
+    // A file without a byte-order mark is read by the system in the ANSI code page; ours takes
+    // it byte for byte. The values are hex, so plain ASCII, in any file the host system writes.
+    {"bytes above 7F in a file without byte-order mark",
+     [](const Read& read) {
+         return !StartsWith(read.content, "\xEF\xBB\xBF") &&
+                !StartsWith(read.content, "\xFF\xFE") &&
+                DecodedAsTheSystemDoes(read.ours, CP_ACP) == read.system;
+     }},
+    // Wine reads a file with the UTF-8 byte-order mark as UTF-8 and turns bytes that are not
+    // UTF-8 into U+FFFD; ours drops the mark and keeps the bytes as they are, which no hex
+    // value survives either way. (Windows knows no UTF-8 mark: it reads such a file in the ANSI
+    // code page, mark included.)
+    {"bytes that are not UTF-8 in a file with the UTF-8 byte-order mark",
+     [](const Read& read) {
+         return StartsWith(read.content, "\xEF\xBB\xBF") &&
+                DecodedAsTheSystemDoes(read.ours, CP_UTF8) == read.system;
+     }},
+    // Wine drops the last character of a quoted value exactly 2047 characters long inside its
+    // quotes, whose closing quote falls just outside the buffer; ours removes the quotes, then
+    // cuts. Told apart by a larger buffer, in which Wine gives our value whole.
+    {"quoted value of exactly 2047 characters",
+     [](const Read& read) {
+         return Utf16Length(read.ours) == TIniFile::kMaxValueLength &&
+                read.system == read.ours.substr(0, read.ours.size() - 1) &&
+                SystemRead(read.file, read.key, read.defaultValue, 4096) == read.ours;
+     }},
+};
+
+struct Tally {
+    int files = 0;
+    int reads = 0;
+    int unexplained = 0;
+    std::vector<int> known = std::vector<int>(std::size(kKnownDifferences));
+};
+
+std::string Printable(std::string_view bytes, std::size_t limit = 300) {
+    std::string out;
+    for (const unsigned char byte : bytes.substr(0, limit)) {
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            out += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+    }
+    return bytes.size() > limit ? out + "..." : out;
+}
+
+void Compare(const Read& read, Tally& tally) {
+    ++tally.reads;
+    if (read.ours == read.system) {
+        return;
+    }
+    for (std::size_t i = 0; i < std::size(kKnownDifferences); ++i) {
+        if (kKnownDifferences[i].explains(read)) {
+            ++tally.known[i];
+            return;
+        }
+    }
+    if (++tally.unexplained <= 20) {
+        ADD_FAILURE() << "key " << read.key << " of\n  " << Printable(read.content)
+                      << "\nours:   " << Printable(read.ours)
+                      << "\nsystem: " << Printable(read.system);
+    }
+}
+
+class IniCrossCheck : public testing::Test {
+protected:
+    // Reads every key from the file both ways with the empty default, as the program does;
+    // `ownKey` also with "default", as the reader's own case does.
+    void CrossCheck(std::string_view content, const char* ownKey = nullptr) {
+        const fs::path file = folder / ("file-" + std::to_string(tally.files++) + ".conf");
+        testsupport::WriteFile(file, content);
+        const TIniFile reader(file);
+        const auto compare = [&](const char* key, const char* defaultValue) {
+            Compare({content, file, key, defaultValue,
+                     reader.ReadString("connection", key, defaultValue),
+                     SystemRead(file, key, defaultValue)},
+                    tally);
+        };
+        for (const char* key : kKeys) {
+            compare(key, "");
+        }
+        if (ownKey != nullptr) {
+            compare(ownKey, "default");
+        }
+        fs::remove(file);
+    }
+
+    void TearDown() override {
+        std::cout << tally.files << " files, " << tally.reads << " reads compared, "
+                  << tally.unexplained << " unexplained disagreements\n";
+        for (std::size_t i = 0; i < std::size(kKnownDifferences); ++i) {
+            std::cout << "  known: " << kKnownDifferences[i].name << ": " << tally.known[i] << "\n";
+        }
+    }
+
+    TemporaryFolder folder;
+    Tally tally;
+};
+
+TEST_F(IniCrossCheck, TheReadersOwnCases) {
+    for (const auto& readCase : testcases::ReaderCases()) {
+        CrossCheck(readCase.content, readCase.key);
+    }
+    EXPECT_EQ(tally.unexplained, 0);
+}
+
+TEST_F(IniCrossCheck, ConnectionFilesOfEveryShape) {
+    for (const auto& shape : testcases::ConnectionFileShapes()) {
+        CrossCheck(shape.content);
+    }
+    CrossCheck(testcases::FiftyMegabyteFile());
+    EXPECT_EQ(tally.unexplained, 0);
+}
+
+TEST_F(IniCrossCheck, GeneratedFiles) {
+    for (const auto& content : testcases::GeneratedProfileFiles(3000, 20260511)) {
+        CrossCheck(content);
+    }
+    EXPECT_EQ(tally.unexplained, 0);
+}
+
+} // namespace
+} // namespace settings
