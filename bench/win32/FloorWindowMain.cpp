@@ -1,0 +1,71 @@
+// The floor the Windows program's start is measured against: a bare Win32 window that connects
+// with the same Connector/C build, runs the same lookup and only then shows itself. It reads
+// the server's host, port, user, password and database, one per line, from floor.txt beside it.
+
+#include <windows.h>
+
+#include <mysql.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::wstring FolderOfThisProgram() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    std::ifstream settings(std::filesystem::path(FolderOfThisProgram() + L"floor.txt"));
+    std::string host, port, user, password, database;
+    std::getline(settings, host);
+    std::getline(settings, port);
+    std::getline(settings, user);
+    std::getline(settings, password);
+    std::getline(settings, database);
+
+    MYSQL* mysql = mysql_init(nullptr);
+    const unsigned protocol = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol);
+    if (!mysql_real_connect(mysql, host.c_str(), user.c_str(), password.c_str(), database.c_str(),
+                            static_cast<unsigned>(std::stoul(port)), nullptr, 0)) {
+        return 1;
+    }
+    const char lookup[] = " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE "
+                          "solucao_tef_id = 1 AND codigo = \"206\" AND apagado <> \"S\" ";
+    if (mysql_real_query(mysql, lookup, sizeof lookup - 1) != 0) {
+        return 1;
+    }
+    mysql_free_result(mysql_store_result(mysql));
+
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = L"Floor";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(
+        0, L"Floor", L"Floor", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
+        CW_USEDEFAULT, 300, 100, nullptr, nullptr, instance, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&message);
+    }
+    mysql_close(mysql);
+    return 0;
+}
