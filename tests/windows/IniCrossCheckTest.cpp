@@ -54,10 +54,6 @@ std::string SystemRead(const fs::path& file, const char* key, const char* defaul
     return Utf8(std::wstring_view(buffer).substr(0, copied));
 }
 
-bool StartsWith(std::string_view bytes, std::string_view mark) {
-    return bytes.substr(0, mark.size()) == mark;
-}
-
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (std::size_t i = 0; i < utf8.size(); i += CharacterLength(utf8, i)) {
@@ -69,10 +65,10 @@ std::size_t Utf16Length(std::string_view utf8) {
 enum class Encoding { Ansi, Utf8, Utf16 };
 
 Encoding EncodingOf(std::string_view content) {
-    if (StartsWith(content, "\xEF\xBB\xBF")) {
+    if (content.starts_with("\xEF\xBB\xBF")) {
         return Encoding::Utf8;
     }
-    return StartsWith(content, "\xFF\xFE") ? Encoding::Utf16 : Encoding::Ansi;
+    return content.starts_with("\xFF\xFE") ? Encoding::Utf16 : Encoding::Ansi;
 }
 
 // Our value's bytes decoded as the system decodes the file, uncut. Line breaks follow the
