@@ -3,6 +3,7 @@
 #include "settings/CodePoints.h"
 #include "tests/support/ConnectionFiles.h"
 
+#include <cctype>
 #include <random>
 #include <string_view>
 
@@ -34,7 +35,11 @@ public:
     }
 
 private:
-    int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    // Drawn straight from the engine, whose numbers the standard fixes, so that the files are
+    // the same with every standard library (its distributions are not).
+    int Number(int low, int high) {
+        return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1));
+    }
 
     bool Chance(int percent) { return Number(1, 100) <= percent; }
 
