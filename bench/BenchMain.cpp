@@ -144,6 +144,12 @@ int main(int argc, char* argv[]) {
         const fs::path program = folder / "criar-credenciadora-rede";
         fs::copy_file(argv[1], program);
         testsupport::WriteFile(folder / "connection.conf", testsupport::ConnectionFileFor(server));
+        // Qt's runtime folder must be the user's alone; without one Qt makes one in /tmp and
+        // leaves it there.
+        fs::create_directory(folder / "runtime");
+        fs::permissions(folder / "runtime", fs::perms::owner_all);
+        const std::vector<std::string> programEnvironment{"XDG_RUNTIME_DIR=" +
+                                                          (folder / "runtime").string()};
         const std::string lookup(registration::kLookupStatement);
 
         // 1 and 3: launch until shown, and peak memory.
@@ -154,7 +160,8 @@ int main(int argc, char* argv[]) {
         {
             const testsupport::XSession x(false);
             for (int i = 0; i < runs; ++i) {
-                const bench::Launch launch = bench::TimeLaunch({program.string()});
+                const bench::Launch launch =
+                    bench::TimeLaunch({program.string()}, programEnvironment);
                 launches.push_back(launch.untilMapped.count());
                 peakKb = std::max(peakKb, launch.peakResidentKilobytes);
                 clientLookups.push_back(client.Run(lookup + ";\n"));

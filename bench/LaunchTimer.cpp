@@ -25,7 +25,8 @@ long PeakResidentKilobytes(pid_t pid) {
 
 } // namespace
 
-Launch TimeLaunch(const std::vector<std::string>& argv) {
+Launch TimeLaunch(const std::vector<std::string>& argv,
+                  const std::vector<std::string>& environment) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         throw std::runtime_error("no X display");
@@ -34,7 +35,9 @@ Launch TimeLaunch(const std::vector<std::string>& argv) {
     XSync(display, True);
 
     const auto started = std::chrono::steady_clock::now();
-    const pid_t pid = testsupport::Spawn(argv, {.log = {}, .input = -1, .dieWithParent = true});
+    const pid_t pid = testsupport::Spawn(
+        argv,
+        {.log = {}, .input = -1, .dieWithParent = true, .output = -1, .environment = environment});
     Launch launch;
     bool mapped = false;
     while (!mapped) {

@@ -13,8 +13,10 @@ struct Launch {
     long peakResidentKilobytes = 0;
 };
 
-// Starts the program on the current DISPLAY (no window manager), waits for its first top-level
-// window to map, reads its peak resident memory and ends it.
-Launch TimeLaunch(const std::vector<std::string>& argv);
+// Starts the program on the current DISPLAY (no window manager), with `environment`'s
+// "NAME=VALUE" entries in place of ours, waits for its first top-level window to map, reads its
+// peak resident memory and ends it.
+Launch TimeLaunch(const std::vector<std::string>& argv,
+                  const std::vector<std::string>& environment);
 
 } // namespace bench

@@ -1,10 +1,10 @@
 #include "db/MariaDbSession.h"
 
 #include "db/DatabaseError.h"
+#include "db/SessionEndingErrors.h"
 
 #include <errmsg.h>
 #include <mysql.h>
-#include <mysqld_error.h>
 
 namespace db {
 namespace {
@@ -24,10 +24,14 @@ void MariaDbSession::Closer::operator()(st_mysql* handle) const {
 }
 
 MariaDbSession::MariaDbSession(const ConnectionParameters& parameters)
-    : handle_(mysql_init(nullptr)) {
+    : handle_(mysql_init(nullptr)), readWriteTimeout_(parameters.readWriteTimeoutSeconds) {
     if (!handle_) {
         throw DatabaseError(CR_OUT_OF_MEMORY, "MySQL client: out of memory");
     }
+    // Without it, "localhost" or an empty host on Unix means the library's default socket, or
+    // the one MYSQL_UNIX_PORT names, and the port is ignored.
+    const unsigned tcp = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(handle_.get(), MYSQL_OPT_PROTOCOL, &tcp);
     // The connect time-out covers the server's greeting too, so an address that accepts but
     // never speaks also fails within it.
     mysql_optionsv(handle_.get(), MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
@@ -49,15 +53,16 @@ MariaDbSession::~MariaDbSession() = default;
 
 ResultTable MariaDbSession::Run(std::string_view statement) {
     MYSQL* mysql = handle_.get();
+    const auto sent = std::chrono::steady_clock::now();
     if (mysql_real_query(mysql, statement.data(), statement.size()) != 0) {
-        ThrowLastError();
+        ThrowLastError(sent);
     }
     ResultTable table;
     std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> result(mysql_store_result(mysql),
                                                                     &mysql_free_result);
     if (!result) {
         if (mysql_field_count(mysql) != 0) {
-            ThrowLastError();
+            ThrowLastError(sent);
         }
         return table;
     }
@@ -81,22 +86,14 @@ ResultTable MariaDbSession::Run(std::string_view statement) {
     return table;
 }
 
-bool MariaDbSession::IsConnectionLost(unsigned code) {
-    switch (code) {
-    case CR_SERVER_GONE_ERROR:
-    case CR_SERVER_LOST:
-    case CR_SERVER_LOST_EXTENDED:
-    case ER_CONNECTION_KILLED:
-    case ER_SERVER_SHUTDOWN:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void MariaDbSession::ThrowLastError() const {
+void MariaDbSession::ThrowLastError(std::chrono::steady_clock::time_point sent) const {
     const unsigned code = mysql_errno(handle_.get());
-    throw DatabaseError(code, mysql_error(handle_.get()), IsConnectionLost(code));
+    const bool lost = EndsTheSession(code);
+    // The library reports a read that ran out of time exactly as a session the server closed;
+    // only the time it took tells them apart.
+    const bool timedOut = lost && readWriteTimeout_.count() > 0 &&
+                          std::chrono::steady_clock::now() - sent >= readWriteTimeout_;
+    throw DatabaseError(code, mysql_error(handle_.get()), lost, timedOut);
 }
 
 } // namespace db

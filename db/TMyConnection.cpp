@@ -1,5 +1,6 @@
 #include "db/TMyConnection.h"
 
+#include "db/ConnectionTarget.h"
 #include "db/DatabaseError.h"
 
 namespace db {
@@ -14,6 +15,7 @@ void TMyConnection::Open() {
     if (beforeConnect_) {
         beforeConnect_(*this);
     }
+    CheckConnectionTarget(parameters_.server, parameters_.port);
     session_ = std::make_unique<MariaDbSession>(parameters_);
 }
 

@@ -30,7 +30,7 @@ public:
     void SetUsername(std::string username) { parameters_.username = std::move(username); }
     void SetPassword(std::string password) { parameters_.password = std::move(password); }
 
-    // Applies from the next open on.
+    // Applies from the next open on; kDefaultReadWriteTimeout until set.
     void SetReadWriteTimeout(std::chrono::seconds timeout) {
         parameters_.readWriteTimeoutSeconds = static_cast<unsigned>(timeout.count());
     }
@@ -46,7 +46,9 @@ public:
     // Sees each statement's exact text as it is handed to the client library.
     void SetStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
-    // Runs the before-connect handler, then connects. Does nothing when already connected.
+    // Runs the before-connect handler, then connects over TCP to the server and port set, or
+    // throws DatabaseError when they name no single reachable place (CheckConnectionTarget).
+    // Does nothing when already connected.
     void Open();
     void Close() noexcept;
     bool Connected() const noexcept { return session_ != nullptr; }

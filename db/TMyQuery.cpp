@@ -34,6 +34,24 @@ void TMyQuery::Execute() {
     connection_.Run(sql_);
 }
 
+bool TMyQuery::OpenOnOpenSession() {
+    if (!connection_.Connected()) {
+        Close();
+        return false;
+    }
+    Open();
+    return true;
+}
+
+bool TMyQuery::ExecuteOnOpenSession() {
+    if (!connection_.Connected()) {
+        Close();
+        return false;
+    }
+    Execute();
+    return true;
+}
+
 void TMyQuery::Close() noexcept {
     result_ = ResultTable{};
     current_ = 0;

@@ -25,6 +25,10 @@ public:
     // Throws DatabaseError when the statement fails or returns no result set.
     void Open();
     void Execute();
+    // As Open() and Execute(), for clean-up after a failure: they run only on the session that
+    // is open, and when the connection is closed they open none and return false.
+    bool OpenOnOpenSession();
+    bool ExecuteOnOpenSession();
     // Drops the rows of the last Open(). Never throws.
     void Close() noexcept;
     // Open and holding the rows of a statement that returned a result set.

@@ -1,39 +1,11 @@
 #include "registration/AccreditorCreation.h"
 
+#include "db/DatabaseError.h"
 #include "registration/StatementRun.h"
+#include "registration/Transaction.h"
 
 namespace registration {
 namespace {
-
-// Rolls back unless committed, so a failed second insert takes the first one with it.
-class Transaction {
-public:
-    explicit Transaction(db::TMyQuery& query) : query_(query) {
-        ExecuteStatement(query_, "START TRANSACTION");
-    }
-    ~Transaction() {
-        if (committed_) {
-            return;
-        }
-        try {
-            ExecuteStatement(query_, "ROLLBACK");
-        } catch (...) {
-            // The error that got us here is the one worth reporting; a lost connection rolls
-            // back on the server by itself.
-        }
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    void Commit() {
-        ExecuteStatement(query_, "COMMIT");
-        committed_ = true;
-    }
-
-private:
-    db::TMyQuery& query_;
-    bool committed_ = false;
-};
 
 int32_t NextAccreditorId(db::TMyQuery& query) {
     const int32_t next = OpenStatement(query, std::string(kNextIdStatement), [](const auto& rows) {
@@ -41,6 +13,26 @@ int32_t NextAccreditorId(db::TMyQuery& query) {
     });
     // An empty table has no maximum; identifier 0 would be taken for "none" by the host system.
     return next == 0 ? 1 : next;
+}
+
+// Removes the accreditor row this press wrote, on the session that wrote it; whether it is gone.
+bool RemoveAccreditorRow(db::TMyQuery& query, int32_t id) {
+    try {
+        return ExecuteOnOpenSession(query, AccreditorRemovalStatement(id));
+    } catch (const db::DatabaseError&) {
+        return false;
+    }
+}
+
+// The link insert's error, telling also that accreditor row `id` stayed without its link.
+db::DatabaseError WithAccreditorLeftBehind(const db::DatabaseError& error, int32_t id) {
+    std::string message = error.what();
+    if (!message.empty() && message.back() != '.') {
+        message += '.';
+    }
+    message += " A credenciadora " + std::to_string(id) +
+               " ficou gravada em credenc_tef sem o vínculo em solucao_tef_credenc_tef.";
+    return db::DatabaseError(error.Code(), message, error.ConnectionLost(), error.TimedOut());
 }
 
 } // namespace
@@ -56,11 +48,26 @@ std::string LinkInsertStatement(int32_t id) {
            std::to_string(id) + R"sql(, "206", "N") )sql";
 }
 
+std::string AccreditorRemovalStatement(int32_t id) {
+    return "DELETE FROM credenc_tef WHERE credenc_tef_id = " + std::to_string(id) +
+           " AND nome = 'REDE (ELO BENEFICIOS)' LIMIT 1";
+}
+
 int32_t CreateAccreditor(db::TMyQuery& query) {
     const int32_t id = NextAccreditorId(query);
     Transaction transaction(query);
     ExecuteStatement(query, AccreditorInsertStatement(id));
-    ExecuteStatement(query, LinkInsertStatement(id));
+    try {
+        ExecuteStatement(query, LinkInsertStatement(id));
+    } catch (const db::DatabaseError& error) {
+        // A table that cannot roll back keeps the accreditor row; left there, every further
+        // press would add another.
+        if (transaction.RollBack() == RollbackOutcome::ChangesStayed &&
+            !RemoveAccreditorRow(query, id)) {
+            throw WithAccreditorLeftBehind(error, id);
+        }
+        throw;
+    }
     transaction.Commit();
     return id;
 }

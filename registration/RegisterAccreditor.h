@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/TMyConnection.h"
 #include "db/TMyQuery.h"
 
 #include <chrono>
@@ -16,6 +17,8 @@ struct RegistrationOutcome {
 };
 
 inline constexpr std::chrono::seconds kRegistrationLockWait{10};
+// The wait happens on the server, inside one statement: the connection must give it time.
+static_assert(kRegistrationLockWait < db::kDefaultReadWriteTimeout);
 
 // The press of the button: under the registration lock, looks the accreditor up and creates it
 // when it is not registered. Throws the server's error, or RegistrationBusy.

@@ -31,10 +31,12 @@ RegistrationLock::RegistrationLock(db::TMyQuery& query, std::chrono::seconds wai
     try {
         acquired = TryAcquire(query_, wait);
     } catch (const db::DatabaseError& error) {
-        // A session lost while the window sat idle (a restarted server, the server's idle
-        // time-out) shows only now. Nothing of the press has run yet, and a lock taken on the
-        // lost session died with it, so asking again on a new session is safe.
-        if (!error.ConnectionLost()) {
+        // A session ended while the window sat idle (a restarted server, the server's idle
+        // time-out) shows only now, at once. Nothing of the press has run yet, and a lock taken
+        // on the lost session died with it, so asking again on a new session is safe. A server
+        // that did not answer in time, though, would most likely make a new session wait again
+        // and then hide this error behind the reconnect's.
+        if (!error.ConnectionLost() || error.TimedOut()) {
             throw;
         }
         acquired = TryAcquire(query_, wait);
@@ -46,7 +48,7 @@ RegistrationLock::RegistrationLock(db::TMyQuery& query, std::chrono::seconds wai
 
 RegistrationLock::~RegistrationLock() {
     try {
-        ExecuteStatement(query_, std::string("DO RELEASE_LOCK(") + kLockName + ")");
+        ExecuteOnOpenSession(query_, std::string("DO RELEASE_LOCK(") + kLockName + ")");
     } catch (...) {
         // A session that is gone has lost the lock with it.
     }

@@ -30,4 +30,9 @@ template <typename Read> auto OpenStatement(db::TMyQuery& query, std::string tex
 // Runs a statement that returns no rows.
 void ExecuteStatement(db::TMyQuery& query, std::string text);
 
+// Runs a clean-up statement that returns no rows, only on the session that is open: false, with
+// nothing run, when the session is gone, for the server has then undone the transaction and
+// freed the locks of that session itself.
+bool ExecuteOnOpenSession(db::TMyQuery& query, std::string text);
+
 } // namespace registration

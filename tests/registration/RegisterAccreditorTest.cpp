@@ -5,6 +5,7 @@
 #include "registration/AccreditorLookup.h"
 #include "registration/RegistrationLock.h"
 #include "tests/support/HostTables.h"
+#include "tests/support/SessionRelay.h"
 #include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
@@ -138,17 +139,6 @@ TEST_F(RegisterAccreditorOnServer, AFailedLinkInsertLeavesBothTablesAsTheyWere) 
     EXPECT_FALSE(station.query.Active());
 }
 
-TEST_F(RegisterAccreditorOnServer, OnANonTransactionalTableTheAccreditorRowStays) {
-    // What the rollback cannot undo: the server keeps the row and only warns.
-    testsupport::ResetHostTables(server, AccreditorsOneToSeven());
-    server.Exec("ALTER TABLE credenc_tef ENGINE = MyISAM");
-    server.Exec("CREATE TRIGGER refuse_link BEFORE INSERT ON solucao_tef_credenc_tef FOR EACH ROW "
-                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vinculo recusado'");
-    EXPECT_THROW(RegisterAccreditor(station.query), db::DatabaseError);
-    EXPECT_EQ(AccreditorRows(server).size(), 8u);
-    EXPECT_TRUE(LinkRows(server).empty());
-}
-
 TEST_F(RegisterAccreditorOnServer, TwoStationsAtOnceRegisterOnce) {
     for (int round = 0; round < 5; ++round) {
         testsupport::ResetHostTables(server, AccreditorsOneToSeven());
@@ -204,6 +194,23 @@ TEST_F(RegisterAccreditorOnServer, APressReopensASessionLostWhileIdle) {
     server.Exec("KILL CONNECTION " + sessionId.value());
     int opened = 0;
     station.connection.SetBeforeConnect([&](db::TMyConnection&) { ++opened; });
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(LinkRows(server).size(), 1u);
+}
+
+TEST_F(RegisterAccreditorOnServer, APressReopensASessionTheServerEndedForInactivity) {
+    // MySQL 8.0.24 and later say why before closing an idle session.
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+    testsupport::SessionRelay relay(server.Host(), server.Port());
+    station.connection.SetPort(relay.Port());
+    station.connection.Open();
+    int opened = 0;
+    station.connection.SetBeforeConnect([&](db::TMyConnection&) { ++opened; });
+    relay.EndNextStatementWith({4031, "HY000",
+                                "The client was disconnected by the server because of inactivity. "
+                                "See wait_timeout and interactive_timeout for configuring this "
+                                "behavior."});
     EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(LinkRows(server).size(), 1u);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -52,27 +53,73 @@ protected:
         EXPECT_TRUE(LinkRows(server).empty());
     }
 
+    // Makes the link insert hang on the server, with the accreditor row written in the press's
+    // transaction and the registration lock held.
+    void StallTheLinkInsert() {
+        server.Exec("CREATE TRIGGER stall_link BEFORE INSERT ON solucao_tef_credenc_tef FOR EACH "
+                    "ROW SET @stalled = SLEEP(60)");
+    }
+
+    // The server sessions hanging in the link insert. Inside the trigger a session runs as the
+    // trigger's definer, so it is found by what it does rather than by its user.
+    std::vector<testsupport::SqlRow> StalledSessions() {
+        return server.Query("SELECT ID FROM information_schema.PROCESSLIST WHERE "
+                            "INFO = 'SET @stalled = SLEEP(60)'");
+    }
+
+    bool WaitUntilTheLinkInsertStalls() {
+        for (int i = 0; i < 400; ++i) {
+            if (StalledSessions().size() == 1) {
+                return true;
+            }
+            std::this_thread::sleep_for(25ms);
+        }
+        return false;
+    }
+
+    // Ends the server sessions a client gave up on, which hold the lock until their statement
+    // ends, and removes the trigger.
+    void EndTheStall() {
+        for (const auto& session : StalledSessions()) {
+            try {
+                server.Exec("KILL CONNECTION " + session.at(0).value_or(""));
+            } catch (const db::DatabaseError& error) {
+                // The server may have noticed meanwhile that the client is gone, and ended the
+                // session itself: "Unknown thread id".
+                if (error.Code() != 1094) {
+                    throw;
+                }
+            }
+        }
+        for (int i = 0; i < 400 && !StalledSessions().empty(); ++i) {
+            std::this_thread::sleep_for(25ms);
+        }
+        server.Exec("DROP TRIGGER stall_link");
+    }
+
+    // Counts the connection's opens from now on; the settings stay those of the station.
+    void CountOpens() {
+        station.connection.SetBeforeConnect([this](db::TMyConnection&) { ++opens; });
+    }
+
+    static double SecondsSince(std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
     TestServer& server = TestServer::Shared();
     Station station{server};
+    int opens = 0;
 };
 
 TEST_F(ServerFaults, KilledBetweenTheTwoInsertsLeavesNeitherRow) {
-    server.Exec("CREATE TRIGGER stall_link BEFORE INSERT ON solucao_tef_credenc_tef FOR EACH ROW "
-                "SET @stalled = SLEEP(60)");
+    StallTheLinkInsert();
+    station.connection.Open();
+    CountOpens();
     auto press = std::async(std::launch::async, [this] { return FailedPress(station); });
-    bool stalled = false;
-    for (int i = 0; i < 400 && !stalled; ++i) {
-        // Inside the trigger the session runs as the trigger's definer, so it is found by what
-        // it does rather than by its user.
-        stalled = server
-                      .Query("SELECT 1 FROM information_schema.PROCESSLIST WHERE "
-                             "INFO = 'SET @stalled = SLEEP(60)'")
-                      .size() == 1;
-        std::this_thread::sleep_for(25ms);
-    }
-    ASSERT_TRUE(stalled) << "the press never reached the second insert";
+    ASSERT_TRUE(WaitUntilTheLinkInsertStalls()) << "the press never reached the second insert";
     server.Kill();
-    EXPECT_NE(press.get().find("Lost connection"), std::string::npos);
+    EXPECT_EQ(press.get(), "Lost connection to server during query");
+    EXPECT_EQ(opens, 0) << "a session was opened to clean up after the one that died";
 
     server.Start();
     ExpectNothingWritten();
@@ -80,6 +127,68 @@ TEST_F(ServerFaults, KilledBetweenTheTwoInsertsLeavesNeitherRow) {
     EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
     EXPECT_EQ(RegisterAccreditor(station.query).kind, Kind::AlreadyRegistered);
     EXPECT_EQ(LinkRows(server).size(), 1u);
+}
+
+// The session the press loses takes its transaction and its lock with it on the server; a new
+// session opened to clean up would undo nothing, cost a reconnect and risk hiding the error.
+TEST_F(ServerFaults, ALinkInsertThatTimesOutOpensNoSessionToCleanUp) {
+    StallTheLinkInsert();
+    station.connection.SetReadWriteTimeout(2s);
+    station.connection.Open();
+    CountOpens();
+    EXPECT_EQ(FailedPress(station), "Lost connection to server during query");
+    EXPECT_EQ(opens, 0);
+    EXPECT_FALSE(station.connection.Connected());
+    EndTheStall();
+    ExpectNothingWritten();
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
+}
+
+// A server that stops answering (SIGSTOP) while the window sits idle: the press gives the read
+// time-out's error, not a reconnect's after a further wait for a greeting that never comes.
+TEST_F(ServerFaults, AServerStoppedWhileIdleFailsThePressWithinTheReadTimeout) {
+    station.connection.Open();
+    CountOpens();
+    std::string text;
+    double seconds = 0;
+    {
+        const testsupport::SuspendedServer stopped(server);
+        const auto started = std::chrono::steady_clock::now();
+        text = FailedPress(station);
+        seconds = SecondsSince(started);
+    }
+    std::cout << "a server stopped while idle failed the press after " << seconds << " s\n";
+    RecordProperty("stopped_server_idle_seconds", std::to_string(seconds));
+    EXPECT_EQ(text, "Lost connection to server during query");
+    EXPECT_EQ(opens, 0);
+    // The minute-long freezes this replaces took 75 s and more.
+    EXPECT_LT(seconds, 40);
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
+}
+
+// Stopped in the middle of the press, between the two inserts.
+TEST_F(ServerFaults, AServerStoppedMidPressFailsItWithinTheReadTimeout) {
+    StallTheLinkInsert();
+    station.connection.Open();
+    CountOpens();
+    auto press = std::async(std::launch::async, [this] { return FailedPress(station); });
+    ASSERT_TRUE(WaitUntilTheLinkInsertStalls()) << "the press never reached the second insert";
+    std::string text;
+    double seconds = 0;
+    {
+        const testsupport::SuspendedServer stopped(server);
+        const auto started = std::chrono::steady_clock::now();
+        text = press.get();
+        seconds = SecondsSince(started);
+    }
+    std::cout << "a server stopped mid-press failed it after " << seconds << " s\n";
+    RecordProperty("stopped_server_mid_press_seconds", std::to_string(seconds));
+    EXPECT_EQ(text, "Lost connection to server during query");
+    EXPECT_EQ(opens, 0);
+    EXPECT_LT(seconds, 40);
+    EndTheStall();
+    ExpectNothingWritten();
+    EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
 }
 
 TEST_F(ServerFaults, StoppedServerFailsOnePressAndTheNextOneWorksOnceItIsBack) {

@@ -192,6 +192,7 @@ void TestServer::Stop() {
     if (!Running()) {
         return;
     }
+    Resume();
     admin_.Close();
     kill(pid_, SIGTERM);
     if (WaitFor(pid_, 60s) == -1) {
@@ -205,12 +206,26 @@ void TestServer::Kill() {
     if (!Running()) {
         return;
     }
+    Resume();
     admin_.Close();
     kill(pid_, SIGKILL);
     WaitFor(pid_, 10s);
     pid_ = -1;
     std::error_code ignored;
     fs::remove(folder_ / "server.pid", ignored);
+}
+
+void TestServer::Suspend() {
+    if (Running() && kill(pid_, SIGSTOP) == 0) {
+        suspended_ = true;
+    }
+}
+
+void TestServer::Resume() {
+    if (suspended_) {
+        kill(pid_, SIGCONT);
+        suspended_ = false;
+    }
 }
 
 void TestServer::Exec(const std::string& statement) {

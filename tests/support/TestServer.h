@@ -36,6 +36,11 @@ public:
     void Stop();
     // Ends the server at once, as a crash or a pulled plug would.
     void Kill();
+    // Halts the server's process where it stands (SIGSTOP), as a hung machine would: the kernel
+    // still takes connections and data, nothing is answered. Stop(), Kill() and the destructor
+    // resume it first.
+    void Suspend();
+    void Resume();
     bool Running() const { return pid_ > 0; }
 
     const std::string& Host() const { return host_; }
@@ -74,8 +79,21 @@ private:
     pid_t pid_ = -1;
     int watchdogPipe_ = -1;
     bool keepFolder_ = false;
+    bool suspended_ = false;
     db::TMyConnection admin_;
     db::TMyQuery adminQuery_{admin_};
+};
+
+// Keeps a server suspended while it lives, and resumes it however the scope is left.
+class SuspendedServer {
+public:
+    explicit SuspendedServer(TestServer& server) : server_(server) { server_.Suspend(); }
+    ~SuspendedServer() { server_.Resume(); }
+    SuspendedServer(const SuspendedServer&) = delete;
+    SuspendedServer& operator=(const SuspendedServer&) = delete;
+
+private:
+    TestServer& server_;
 };
 
 } // namespace testsupport

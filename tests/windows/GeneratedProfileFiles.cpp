@@ -3,6 +3,7 @@
 #include "settings/CodePoints.h"
 #include "tests/support/ConnectionFiles.h"
 
+#include <cctype>
 #include <random>
 #include <string_view>
 
@@ -17,7 +18,8 @@ public:
 
     std::string File() {
         lineEnd_ = Pick({"\n", "\r\n", "\r", ""});
-        std::string text;
+        // Most files open the section, so that most keys are looked for where they can be.
+        std::string text = Chance(75) ? SectionLine("connection") + LineEnd() : "";
         const int lines = Number(0, 12);
         for (int i = 0; i < lines; ++i) {
             text += Line();
@@ -33,7 +35,11 @@ public:
     }
 
 private:
-    int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    // Drawn straight from the engine, whose numbers the standard fixes, so that the files are
+    // the same with every standard library (its distributions are not).
+    int Number(int low, int high) {
+        return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1));
+    }
 
     bool Chance(int percent) { return Number(1, 100) <= percent; }
 
@@ -55,7 +61,7 @@ private:
 
     std::string Line() {
         const int kind = Number(1, 20);
-        if (kind <= 5) {
+        if (kind <= 2) {
             return SectionLine();
         }
         if (kind <= 16) {
@@ -71,11 +77,14 @@ private:
     }
 
     std::string SectionLine() {
-        const std::string name(
+        return SectionLine(
             Pick({"connection", "connection", "connection", "CONNECTION", "Connection", "other",
                   "connection2", "conn", "", "connection.conf", "connection]", "[connection"}));
+    }
+
+    std::string SectionLine(std::string_view name) {
         const std::string inside =
-            (Chance(25) ? Blanks() : "") + name + (Chance(25) ? Blanks() : "");
+            (Chance(25) ? Blanks() : "") + std::string(name) + (Chance(25) ? Blanks() : "");
         const int shape = Number(1, 12);
         std::string header;
         if (shape <= 6) {
@@ -95,10 +104,11 @@ private:
     }
 
     std::string KeyName() {
-        return std::string(
-            Pick({"DatabaseIP", "Databasename", "Usuario", "Senha", "DatabaseIP", "Databasename",
-                  "Usuario", "Senha", "databaseip", "DATABASENAME", "usuario", "SENHA", "sEnHa",
-                  "Porta", "DatabaseIPx", "Senh", "Data baseIP", "Usu\xC3\xA1rio", ""}));
+        if (Chance(60)) {
+            return std::string(Pick({"DatabaseIP", "Databasename", "Usuario", "Senha"}));
+        }
+        return std::string(Pick({"databaseip", "DATABASENAME", "usuario", "SENHA", "sEnHa", "Porta",
+                                 "DatabaseIPx", "Senh", "Data baseIP", "Usu\xC3\xA1rio", ""}));
     }
 
     std::string KeyLine() {
@@ -252,7 +262,10 @@ private:
             }
             i += length;
         }
-        if (Chance(5)) {
+        // Only after a line break: Wine reads a stray last byte together with whatever lies
+        // beyond the file in its memory, which would make the last line's value change from
+        // run to run.
+        if ((text.ends_with('\n') || text.ends_with('\r')) && Chance(5)) {
             out += 'x';
         }
         return out;

@@ -54,10 +54,6 @@ std::string SystemRead(const fs::path& file, const char* key, const char* defaul
     return Utf8(std::wstring_view(buffer).substr(0, copied));
 }
 
-bool StartsWith(std::string_view bytes, std::string_view mark) {
-    return bytes.substr(0, mark.size()) == mark;
-}
-
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (std::size_t i = 0; i < utf8.size(); i += CharacterLength(utf8, i)) {
@@ -66,10 +62,19 @@ std::size_t Utf16Length(std::string_view utf8) {
     return units;
 }
 
-// Our value's bytes decoded as the system decodes the file, and cut as it cuts. Line breaks
-// follow the bytes, as in the file: Wine's UTF-8 decoder takes the byte after a broken sequence
-// into it.
-std::string DecodedAsTheSystemDoes(std::string ours, UINT codePage) {
+enum class Encoding { Ansi, Utf8, Utf16 };
+
+Encoding EncodingOf(std::string_view content) {
+    if (content.starts_with("\xEF\xBB\xBF")) {
+        return Encoding::Utf8;
+    }
+    return content.starts_with("\xFF\xFE") ? Encoding::Utf16 : Encoding::Ansi;
+}
+
+// Our value's bytes decoded as the system decodes the file, uncut. Line breaks follow the
+// bytes, as in the file: Wine's UTF-8 decoder takes the byte after a broken sequence into it.
+std::wstring DecodedAsTheSystemDoes(std::string ours, Encoding encoding) {
+    const UINT codePage = encoding == Encoding::Ansi ? CP_ACP : CP_UTF8;
     ours += "\n\n\n\n";
     const int length = static_cast<int>(ours.size());
     std::wstring wide(MultiByteToWideChar(codePage, 0, ours.data(), length, nullptr, 0), L'\0');
@@ -78,6 +83,10 @@ std::string DecodedAsTheSystemDoes(std::string ours, UINT codePage) {
     while (!wide.empty() && wide.back() == L'\n') {
         wide.pop_back();
     }
+    return wide;
+}
+
+std::string CutAsTheSystemDoes(std::wstring wide) {
     if (wide.size() > TIniFile::kMaxValueLength) {
         wide.resize(TIniFile::kMaxValueLength);
     }
@@ -104,9 +113,9 @@ const KnownDifference kKnownDifferences[] = {
     // it byte for byte. The values are hex, so plain ASCII, in any file the host system writes.
     {"bytes above 7F in a file without byte-order mark",
      [](const Read& read) {
-         return !StartsWith(read.content, "\xEF\xBB\xBF") &&
-                !StartsWith(read.content, "\xFF\xFE") &&
-                DecodedAsTheSystemDoes(read.ours, CP_ACP) == read.system;
+         return EncodingOf(read.content) == Encoding::Ansi &&
+                CutAsTheSystemDoes(DecodedAsTheSystemDoes(read.ours, Encoding::Ansi)) ==
+                    read.system;
      }},
     // Wine reads a file with the UTF-8 byte-order mark as UTF-8 and turns bytes that are not
     // UTF-8 into U+FFFD; ours drops the mark and keeps the bytes as they are, which no hex
@@ -114,30 +123,44 @@ const KnownDifference kKnownDifferences[] = {
     // code page, mark included.)
     {"bytes that are not UTF-8 in a file with the UTF-8 byte-order mark",
      [](const Read& read) {
-         return StartsWith(read.content, "\xEF\xBB\xBF") &&
-                DecodedAsTheSystemDoes(read.ours, CP_UTF8) == read.system;
+         return EncodingOf(read.content) == Encoding::Utf8 &&
+                CutAsTheSystemDoes(DecodedAsTheSystemDoes(read.ours, Encoding::Utf8)) ==
+                    read.system;
      }},
-    // Wine drops the last character of a quoted value exactly 2047 characters long inside its
-    // quotes, whose closing quote falls just outside the buffer; ours removes the quotes, then
-    // cuts. Told apart by a larger buffer, in which Wine gives our value whole.
+    // Ours never cuts a character in two: where a character beyond U+FFFF (two UTF-16 units,
+    // or four ANSI characters) stands astride the cut, ours stops before it and the system
+    // keeps its first part, a lone surrogate in a UTF-16 or UTF-8 file.
+    {"character astride the 2047-character cut",
+     [](const Read& read) {
+         const std::string decoded =
+             Utf8(DecodedAsTheSystemDoes(read.ours, EncodingOf(read.content)));
+         return Utf16Length(decoded) == TIniFile::kMaxValueLength - 1 &&
+                Utf16Length(read.system) == TIniFile::kMaxValueLength &&
+                read.system.starts_with(decoded);
+     }},
+    // Wine drops the last character of a value exactly 2047 characters long inside its quotes,
+    // as it decodes the file, whose closing quote falls just outside the buffer; ours removes
+    // the quotes, then cuts. Told apart by a larger buffer, in which Wine gives the value whole.
     {"quoted value of exactly 2047 characters",
      [](const Read& read) {
-         return Utf16Length(read.ours) == TIniFile::kMaxValueLength &&
-                read.system == read.ours.substr(0, read.ours.size() - 1) &&
-                SystemRead(read.file, read.key, read.defaultValue, 4096) == read.ours;
+         const std::wstring value = DecodedAsTheSystemDoes(read.ours, EncodingOf(read.content));
+         return value.size() == TIniFile::kMaxValueLength &&
+                read.system == Utf8(std::wstring_view(value).substr(0, value.size() - 1)) &&
+                SystemRead(read.file, read.key, read.defaultValue, 4096) == Utf8(value);
      }},
 };
 
 struct Tally {
     int files = 0;
     int reads = 0;
+    int valuesFound = 0;
     int unexplained = 0;
     std::vector<int> known = std::vector<int>(std::size(kKnownDifferences));
 };
 
-std::string Printable(std::string_view bytes, std::size_t limit = 300) {
+std::string Escaped(std::string_view bytes) {
     std::string out;
-    for (const unsigned char byte : bytes.substr(0, limit)) {
+    for (const unsigned char byte : bytes) {
         if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
             out += static_cast<char>(byte);
         } else {
@@ -146,11 +169,23 @@ std::string Printable(std::string_view bytes, std::size_t limit = 300) {
             out += escaped;
         }
     }
-    return bytes.size() > limit ? out + "..." : out;
+    return out;
+}
+
+// The bytes with the odd ones escaped, a long text shown by its two ends and its length.
+std::string Printable(std::string_view bytes) {
+    if (bytes.size() <= 300) {
+        return Escaped(bytes);
+    }
+    return Escaped(bytes.substr(0, 150)) + "..." + Escaped(bytes.substr(bytes.size() - 150)) +
+           " (" + std::to_string(bytes.size()) + " bytes)";
 }
 
 void Compare(const Read& read, Tally& tally) {
     ++tally.reads;
+    if (!read.system.empty() && read.system != read.defaultValue) {
+        ++tally.valuesFound;
+    }
     if (read.ours == read.system) {
         return;
     }
@@ -191,8 +226,9 @@ protected:
     }
 
     void TearDown() override {
-        std::cout << tally.files << " files, " << tally.reads << " reads compared, "
-                  << tally.unexplained << " unexplained disagreements\n";
+        std::cout << tally.files << " files, " << tally.reads << " reads compared ("
+                  << tally.valuesFound << " found a value), " << tally.unexplained
+                  << " unexplained disagreements\n";
         for (std::size_t i = 0; i < std::size(kKnownDifferences); ++i) {
             std::cout << "  known: " << kKnownDifferences[i].name << ": " << tally.known[i] << "\n";
         }

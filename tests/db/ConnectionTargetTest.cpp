@@ -1,0 +1,144 @@
+// The connection goes to the host and port it was given, over TCP, and nowhere else: no default
+// of the client library, no environment variable, no port number taken modulo 65536.
+
+#include "db/DatabaseError.h"
+#include "db/TMyConnection.h"
+#include "db/TMyQuery.h"
+#include "tests/support/Stations.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace db {
+namespace {
+
+using testsupport::SessionsOf;
+using testsupport::TestServer;
+
+// The client library reads these once, when it makes its first handle, so they are set before
+// any test runs. Each points somewhere no server of this run is.
+const bool kEnvironmentSet = [] {
+    const std::string missingSocket =
+        (std::filesystem::temp_directory_path() / "crd-no-such-server.sock").string();
+    setenv("MYSQL_UNIX_PORT", missingSocket.c_str(), 1);
+    setenv("MARIADB_UNIX_PORT", missingSocket.c_str(), 1);
+    setenv("MYSQL_HOST", "127.0.0.2", 1);
+    setenv("MYSQL_TCP_PORT", "1", 1);
+    return true;
+}();
+
+class ConnectionTarget : public testing::Test {
+protected:
+    void ConnectTo(const std::string& host, int32_t port) {
+        connection.SetServer(host);
+        connection.SetPort(port);
+        connection.SetDatabase(server.Database());
+        connection.SetUsername(server.AppUser());
+        connection.SetPassword(server.AppPassword());
+        connection.Open();
+    }
+
+    std::optional<std::string> ServerPort() {
+        TMyQuery query(connection);
+        query.SetSQL("SELECT @@port AS port");
+        query.Open();
+        return query.FieldAsText("port");
+    }
+
+    TestServer& server = TestServer::Shared();
+    TMyConnection connection;
+};
+
+struct ReachCase {
+    const char* name;
+    const char* host;
+};
+
+void PrintTo(const ReachCase& reach, std::ostream* out) {
+    *out << "'" << reach.host << "'";
+}
+
+class ConnectionTargetReaches : public ConnectionTarget,
+                                public testing::WithParamInterface<ReachCase> {};
+
+TEST_P(ConnectionTargetReaches, TheServerOnThatPortOverTcp) {
+    ASSERT_TRUE(kEnvironmentSet);
+    ConnectTo(GetParam().host, server.Port());
+    EXPECT_EQ(ServerPort(), std::to_string(server.Port()));
+}
+
+// On Linux the client library takes "localhost", and a missing host, for its Unix socket.
+INSTANTIATE_TEST_SUITE_P(Hosts, ConnectionTargetReaches,
+                         testing::Values(ReachCase{"Localhost", "localhost"},
+                                         ReachCase{"NoHost", ""}),
+                         [](const auto& info) { return info.param.name; });
+
+struct RefusedCase {
+    const char* name;
+    const char* host;
+    // The test server's own port when not given.
+    std::optional<int32_t> port;
+    const char* message;
+};
+
+void PrintTo(const RefusedCase& refused, std::ostream* out) {
+    *out << "'" << refused.host << "' port "
+         << (refused.port ? std::to_string(*refused.port) : "of the server");
+}
+
+class ConnectionTargetRefuses : public ConnectionTarget,
+                                public testing::WithParamInterface<RefusedCase> {
+protected:
+    // Tries the target and expects the layer's own message, with no session made on the server.
+    void ExpectRefused(const std::string& host, int32_t port, const std::string& message) {
+        const std::size_t sessionsBefore = SessionsOf(server, server.AppUser()).size();
+        try {
+            ConnectTo(host, port);
+            FAIL() << "connected to " << host << ":" << port;
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.what(), message);
+            EXPECT_FALSE(error.ConnectionLost());
+        }
+        EXPECT_FALSE(connection.Connected());
+        EXPECT_EQ(SessionsOf(server, server.AppUser()).size(), sessionsBefore);
+    }
+};
+
+TEST_P(ConnectionTargetRefuses, WithItsOwnMessageAndConnectsNowhere) {
+    ExpectRefused(GetParam().host, GetParam().port.value_or(server.Port()), GetParam().message);
+}
+
+// A host list makes the client library try each in turn; "." is its local named pipe on Windows.
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ConnectionTargetRefuses,
+    testing::Values(
+        RefusedCase{"PortAboveTheRange", "127.0.0.1", 123089,
+                    "Porta 123089 inválida: a porta do servidor deve ser um número de 1 a 65535."},
+        RefusedCase{"PortJustAboveTheRange", "127.0.0.1", 65536,
+                    "Porta 65536 inválida: a porta do servidor deve ser um número de 1 a 65535."},
+        RefusedCase{"NegativePort", "127.0.0.1", -1,
+                    "Porta -1 inválida: a porta do servidor deve ser um número de 1 a 65535."},
+        RefusedCase{"PortZero", "127.0.0.1", 0,
+                    "Porta 0 inválida: a porta do servidor deve ser um número de 1 a 65535."},
+        RefusedCase{"HostList", "127.0.0.1,127.0.0.1", std::nullopt,
+                    "Endereço do servidor inválido: '127.0.0.1,127.0.0.1'. Informe o nome ou o "
+                    "endereço IP de um único servidor."},
+        RefusedCase{"LocalPipe", ".", std::nullopt,
+                    "Endereço do servidor inválido: '.'. Informe o nome ou o endereço IP de um "
+                    "único servidor."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ConnectionTargetRefuses, APortThatWouldWrapOntoTheServerItself) {
+    const int32_t wrapped = server.Port() + 65536;
+    ExpectRefused(server.Host(), wrapped,
+                  "Porta " + std::to_string(wrapped) +
+                      " inválida: a porta do servidor deve ser um número de 1 a 65535.");
+}
+
+} // namespace
+} // namespace db

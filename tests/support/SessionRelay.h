@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// What a MySQL server says in an error packet.
+struct ServerError {
+    uint16_t code = 0;
+    std::string sqlState = "HY000";
+    std::string message;
+};
+
+// A loopback port in front of a MySQL server that passes every session through unchanged, until
+// it is told to end one the way a server ends a session (its idle time-out, a kill, a shutdown):
+// the next statement any session sends is then answered with an error packet, or with nothing,
+// and that session is closed on both sides. Later sessions pass through again.
+class SessionRelay {
+public:
+    SessionRelay(std::string serverHost, int serverPort);
+    ~SessionRelay();
+    SessionRelay(const SessionRelay&) = delete;
+    SessionRelay& operator=(const SessionRelay&) = delete;
+
+    int Port() const { return port_; }
+
+    // Answers the next statement with `error`, then closes its session.
+    void EndNextStatementWith(ServerError error);
+    // Closes the session of the next statement without answering it.
+    void EndNextStatementSilently();
+
+private:
+    struct Pair {
+        int client = -1;
+        int server = -1;
+    };
+    // An armed ending: the error to send, or none for a silent close.
+    using Ending = std::optional<ServerError>;
+
+    void Serve();
+    void Accept();
+    // Passes what arrived on `from` to `to`; false when the session is over.
+    static bool Forward(int from, int to);
+    void End(Pair& pair, const Ending& ending);
+    std::optional<Ending> TakeEnding();
+
+    std::string serverHost_;
+    int serverPort_ = 0;
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<Pair> pairs_;
+    std::mutex mutex_;
+    std::optional<Ending> armed_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+// The bytes of an error packet answering a statement: header (length, sequence id 1), then
+// 0xFF, the code in little-endian order, '#', the five-character SQL state and the message.
+std::string ErrorPacketBytes(const ServerError& error);
+
+} // namespace testsupport
