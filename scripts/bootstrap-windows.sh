@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the 32-bit Windows cross compiler and Wine (which needs Debian's i386 architecture).
+# Installs the 32-bit Windows cross compiler, and Wine (which needs Debian's i386 architecture)
+# with an X server and a window manager for the tests that show windows under it.
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
-packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 googletest cmake ninja-build)
+packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 googletest cmake ninja-build
+  xvfb openbox)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||

@@ -1,18 +1,49 @@
 #!/usr/bin/env bash
-# Cross-builds the connection-file code, its tests and the program's resources for 32-bit
-# Windows, and runs the tests under Wine in a throwaway prefix, without a display.
+# The Windows program and its tests under Wine:
+#   1. cross-builds everything for Windows (scripts/build-windows.sh --all);
+#   2. runs the Windows test programs under Wine through CTest, in a throwaway prefix on an X
+#      server of their own: the connection-file code and its cross-check against the system's
+#      own profile reader, the Win32 window, the window probe, the executable's imports;
+#   3. drives the .exe under Wine against a throwaway MariaDB (program_wine_tests, a Linux test
+#      program with a prefix and an X server of its own).
+# Installs what is missing first. Leaves nothing behind but the build folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
-bash scripts/bootstrap-windows.sh
-cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-  -DCRD_SETTINGS_ONLY=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-win32 --parallel
+bash scripts/build-windows.sh --all
+bash scripts/bootstrap.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --parallel --target program_wine_tests
 
-prefix=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
-wineboot --init >/dev/null 2>&1
-# The drive-path cases create C:\Velmarotex, which is only allowed in this throwaway prefix.
-export CRD_THROWAWAY_WINE_PREFIX=1
-ctest --test-dir build-win32 --output-on-failure
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+# Wine keeps its server's socket under TMPDIR.
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
+(
+  export DISPLAY=":$(head -n 1 "$work/display")" WINEPREFIX="$work/prefix" WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml="
+  # A prefix whose first process starts without a display shows no windows afterwards.
+  wineboot --init >/dev/null 2>&1
+  # The drive-path cases create C:\Velmarotex, which is only allowed in this throwaway prefix.
+  export CRD_THROWAWAY_WINE_PREFIX=1
+  ctest --test-dir build-windows --output-on-failure --parallel 4 --timeout 300
+)
+
+CRD_WINDOWS_PROGRAM="$PWD/build-windows/criar-credenciadora-rede.exe" \
+  CRD_WINDOW_PROBE="$PWD/build-windows/tests/windows/crd-window-probe.exe" \
+  build/tests/wine/program_wine_tests
