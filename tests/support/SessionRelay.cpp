@@ -66,8 +66,8 @@ void ReadStatement(int fd) {
     ReadExactly(fd, payload.data(), payload.size());
 }
 
-} // namespace
-
+// The bytes of an error packet answering a statement: header (payload length, sequence id 1),
+// then 0xFF, the code in little-endian order, '#', the five-character SQL state and the message.
 std::string ErrorPacketBytes(const ServerError& error) {
     std::string payload;
     payload += '\xFF';
@@ -84,6 +84,8 @@ std::string ErrorPacketBytes(const ServerError& error) {
     return packet + payload;
 }
 
+} // namespace
+
 SessionRelay::SessionRelay(std::string serverHost, int serverPort)
     : serverHost_(std::move(serverHost)), serverPort_(serverPort) {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -95,6 +97,9 @@ SessionRelay::SessionRelay(std::string serverHost, int serverPort)
         bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener_, 16) != 0 ||
         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener_ >= 0) {
+            close(listener_);
+        }
         throw std::runtime_error("cannot listen on loopback");
     }
     port_ = ntohs(address.sin_port);

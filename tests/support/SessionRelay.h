@@ -61,8 +61,4 @@ private:
     std::thread thread_;
 };
 
-// The bytes of an error packet answering a statement: header (length, sequence id 1), then
-// 0xFF, the code in little-endian order, '#', the five-character SQL state and the message.
-std::string ErrorPacketBytes(const ServerError& error);
-
 } // namespace testsupport
