@@ -3,7 +3,6 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
-#include "db/TMyQuery.h"
 #include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
@@ -37,21 +36,18 @@ protected:
     void ConnectTo(const std::string& host, int32_t port) {
         connection.SetServer(host);
         connection.SetPort(port);
-        connection.SetDatabase(server.Database());
-        connection.SetUsername(server.AppUser());
-        connection.SetPassword(server.AppPassword());
         connection.Open();
     }
 
     std::optional<std::string> ServerPort() {
-        TMyQuery query(connection);
-        query.SetSQL("SELECT @@port AS port");
-        query.Open();
-        return query.FieldAsText("port");
+        station.query.SetSQL("SELECT @@port AS port");
+        station.query.Open();
+        return station.query.FieldAsText("port");
     }
 
     TestServer& server = TestServer::Shared();
-    TMyConnection connection;
+    testsupport::Station station{server};
+    TMyConnection& connection = station.connection;
 };
 
 struct ReachCase {

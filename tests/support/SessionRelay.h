@@ -52,8 +52,9 @@ private:
 
     std::string serverHost_;
     int serverPort_ = 0;
-    int listener_ = -1;
+    // Before the listener, which stores the port when it is made.
     int port_ = 0;
+    int listener_ = -1;
     std::vector<Pair> pairs_;
     std::mutex mutex_;
     std::optional<Ending> armed_;
