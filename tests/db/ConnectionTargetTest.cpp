@@ -16,7 +16,6 @@
 namespace db {
 namespace {
 
-using testsupport::SessionsOf;
 using testsupport::TestServer;
 
 // The client library reads these once, when it makes its first handle, so they are set before
@@ -90,9 +89,15 @@ void PrintTo(const RefusedCase& refused, std::ostream* out) {
 class ConnectionTargetRefuses : public ConnectionTarget,
                                 public testing::WithParamInterface<RefusedCase> {
 protected:
-    // Tries the target and expects the layer's own message, with no session made on the server.
+    // Every connection the server has taken, refused ones included.
+    std::optional<std::string> ConnectionsTaken() {
+        return server.Scalar("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                             "WHERE VARIABLE_NAME = 'CONNECTIONS'");
+    }
+
+    // Tries the target and expects the layer's own message, with nothing reaching the server.
     void ExpectRefused(const std::string& host, int32_t port, const std::string& message) {
-        const std::size_t sessionsBefore = SessionsOf(server, server.AppUser()).size();
+        const auto connectionsBefore = ConnectionsTaken();
         try {
             ConnectTo(host, port);
             FAIL() << "connected to " << host << ":" << port;
@@ -101,7 +106,7 @@ protected:
             EXPECT_FALSE(error.ConnectionLost());
         }
         EXPECT_FALSE(connection.Connected());
-        EXPECT_EQ(SessionsOf(server, server.AppUser()).size(), sessionsBefore);
+        EXPECT_EQ(ConnectionsTaken(), connectionsBefore);
     }
 };
 
