@@ -1,7 +1,7 @@
 // Drives the Windows program under Wine, in a throwaway prefix on an X server of its own with a
-// window manager, against the throwaway server: a copy of the program in a folder of its own
-// beside a connection file, started, read and pressed through the Windows window probe, and closed
-// as an operator would.
+// window manager, against the throwaway server: a copy of the program in a folder of its own on
+// drive C: beside a connection file, started, read and pressed through the Windows window probe,
+// and closed as an operator would.
 
 #include "registration/AccreditorCreation.h"
 #include "registration/AccreditorLookup.h"
@@ -32,7 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::SqlRow;
-using testsupport::TemporaryFolder;
 using testsupport::TestServer;
 
 const std::string kCaption = "Criar credenciadora REDE (ELO Benefícios)";
@@ -154,19 +153,21 @@ private:
     const WinePrefix& prefix_;
 };
 
-// A folder of the host system's on the prefix's drive C:, removed with what it holds at the end.
-class HostSystemFolder {
+// A folder on the prefix's drive C:, made with its parents and removed with what it holds (from
+// its topmost new folder down) at the end. Inside the prefix, it goes with the prefix's folder
+// even when the test process is killed.
+class FolderOnDriveC {
 public:
-    HostSystemFolder(const WinePrefix& prefix, const fs::path& folder)
+    FolderOnDriveC(const WinePrefix& prefix, const fs::path& folder)
         : top_(prefix.DriveC() / *folder.begin()), path_(prefix.DriveC() / folder) {
         fs::create_directories(path_);
     }
-    ~HostSystemFolder() {
+    ~FolderOnDriveC() {
         std::error_code ignored;
         fs::remove_all(top_, ignored);
     }
-    HostSystemFolder(const HostSystemFolder&) = delete;
-    HostSystemFolder& operator=(const HostSystemFolder&) = delete;
+    FolderOnDriveC(const FolderOnDriveC&) = delete;
+    FolderOnDriveC& operator=(const FolderOnDriveC&) = delete;
 
     fs::path operator/(const fs::path& name) const { return path_ / name; }
 
@@ -301,7 +302,8 @@ protected:
     }
 
     TestServer& server = TestServer::Shared();
-    TemporaryFolder folder;
+    // The program's own folder, where an operator would copy it.
+    FolderOnDriveC folder{prefix(), "program-" + testsupport::RandomHex(8)};
     pid_t program = -1;
 };
 
@@ -489,7 +491,7 @@ class ProgramUnderWineHostFolders : public ProgramUnderWine,
 TEST_P(ProgramUnderWineHostFolders, FindsTheConnectionFileOnDriveC) {
     testsupport::ResetHostTables(server, testsupport::AccreditorsOneToSeven(),
                                  {{.accreditorId = 7}});
-    const HostSystemFolder hostFolder(prefix(), GetParam().folder);
+    const FolderOnDriveC hostFolder(prefix(), GetParam().folder);
     testsupport::WriteFile(hostFolder / "connection.conf", testsupport::ConnectionFileFor(server));
     StartProgram();
     // The status is settled before the window first shows.

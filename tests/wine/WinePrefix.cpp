@@ -86,14 +86,12 @@ void WinePrefix::StartServer() {
     for (const char* name : {"prefix", "tmp", "home"}) {
         fs::create_directory(folder_ / name);
     }
-    // In the foreground, so that it is this process's child and ends with it; persistent, so that
-    // it does not end (taking the prefix's desktop with it) between two programs.
+    // In the foreground, so that it is this process's child; persistent, so that it does not end
+    // (taking the prefix's desktop with it) between two programs. It does not die with this
+    // process: the prefix's background processes outlive a killed server, and only the server
+    // can end them all, when the watchdog asks it to.
     server_ = Spawn({testsupport::FindProgram({"wineserver"}), "--foreground", "--persistent"},
-                    {.log = folder_ / "wineserver.log",
-                     .input = -1,
-                     .dieWithParent = true,
-                     .output = -1,
-                     .environment = Environment()});
+                    {.log = folder_ / "wineserver.log", .environment = Environment()});
 }
 
 void WinePrefix::Initialise() {
