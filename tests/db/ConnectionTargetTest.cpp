@@ -114,7 +114,8 @@ TEST_P(ConnectionTargetRefuses, WithItsOwnMessageAndConnectsNowhere) {
     ExpectRefused(GetParam().host, GetParam().port.value_or(server.Port()), GetParam().message);
 }
 
-// A host list makes the client library try each in turn; "." is its local named pipe on Windows.
+// A host list makes the client library try each in turn; "." is its local named pipe on Windows;
+// ";", "=" and "://" make it read the name as options or a plugin's name.
 INSTANTIATE_TEST_SUITE_P(
     Targets, ConnectionTargetRefuses,
     testing::Values(
@@ -131,7 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "endereço IP de um único servidor."},
         RefusedCase{"LocalPipe", ".", std::nullopt,
                     "Endereço do servidor inválido: '.'. Informe o nome ou o endereço IP de um "
-                    "único servidor."}),
+                    "único servidor."},
+        // Read as connection options, one of them a statement run at connect.
+        RefusedCase{"ConnectionOptions", "host=127.0.0.1;init-command=DROP TABLE credenc_tef",
+                    std::nullopt,
+                    "Endereço do servidor inválido: 'host=127.0.0.1;init-command=DROP TABLE "
+                    "credenc_tef'. Informe o nome ou o endereço IP de um único servidor."},
+        RefusedCase{"OneConnectionOption", "local-infile=1", std::nullopt,
+                    "Endereço do servidor inválido: 'local-infile=1'. Informe o nome ou o "
+                    "endereço IP de um único servidor."},
+        RefusedCase{"ConnectionPlugin", "replication://127.0.0.1", std::nullopt,
+                    "Endereço do servidor inválido: 'replication://127.0.0.1'. Informe o nome ou "
+                    "o endereço IP de um único servidor."}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ConnectionTargetRefuses, APortThatWouldWrapOntoTheServerItself) {
