@@ -103,14 +103,31 @@ std::string FirstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
-// The text of a box's message.
-std::string BoxMessage(const WindowReport& box) {
+// What a box says and the buttons it offers.
+struct BoxContent {
+    std::string message;
+    std::vector<std::string> buttons;
+    bool operator==(const BoxContent&) const = default;
+};
+
+void PrintTo(const BoxContent& box, std::ostream* out) {
+    *out << "message \"" << box.message << "\", buttons " << testing::PrintToString(box.buttons);
+}
+
+BoxContent ContentOf(const WindowReport& box) {
+    BoxContent content;
     for (const ChildControl& child : box.children) {
         if (child.id == kBoxMessageId) {
-            return child.text;
+            content.message = child.text;
+        } else if (child.visible && child.className == "Button") {
+            content.buttons.push_back(child.text);
         }
     }
-    return {};
+    return content;
+}
+
+BoxContent OkBox(std::string message) {
+    return {std::move(message), {"OK"}};
 }
 
 bool ButtonFocused(const WindowReport& window) {
@@ -344,7 +361,7 @@ TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     server.StartStatementLog();
     PressTheButton();
     const WindowReport success = AwaitWindow("Sucesso");
-    EXPECT_EQ(BoxMessage(success), "Credenciadora cadastrada com sucesso.");
+    EXPECT_EQ(ContentOf(success), OkBox("Credenciadora cadastrada com sucesso."));
     EXPECT_EQ(success.owner, shown.handle);
     // The box comes first; the status line changes only once it is dismissed.
     EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kInitialStatus);
@@ -368,7 +385,7 @@ TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     server.StartStatementLog();
     PressTheButton();
     const WindowReport already = AwaitWindow("Atenção");
-    EXPECT_EQ(BoxMessage(already), "Credenciadora já cadastrada.");
+    EXPECT_EQ(ContentOf(already), OkBox("Credenciadora já cadastrada."));
     EXPECT_EQ(already.owner, shown.handle);
     PressOk("Atenção");
     EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), "Id da credenciadora: 8");
@@ -396,7 +413,7 @@ TEST_P(ProgramUnderWineKeys, TheKeyOnTheFocusedButtonPressesIt) {
     AwaitMainWindow(ButtonFocused);
     ASSERT_TRUE(probe().Key(kCaption, GetParam().key, kWait));
     const WindowReport success = AwaitWindow("Sucesso");
-    EXPECT_EQ(BoxMessage(success), "Credenciadora cadastrada com sucesso.");
+    EXPECT_EQ(ContentOf(success), OkBox("Credenciadora cadastrada com sucesso."));
     PressOk("Sucesso");
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
@@ -465,8 +482,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramUnderWine, WithoutAConnectionFileWarnsBeforeTheWindowThenDisablesTheButton) {
     StartProgram();
     const WindowReport box = AwaitWindow("Atenção");
-    EXPECT_EQ(BoxMessage(box), "Arquivo de conexão (connection.conf) não encontrado. Coloque este "
-                               "aplicativo dentro da pasta do Velmarotex.");
+    EXPECT_EQ(ContentOf(box),
+              OkBox("Arquivo de conexão (connection.conf) não encontrado. Coloque este "
+                    "aplicativo dentro da pasta do Velmarotex."));
     EXPECT_EQ(box.owner, 0u);
     EXPECT_FALSE(WindowShowing(kCaption));
     PressOk("Atenção");
@@ -523,7 +541,7 @@ TEST_F(ProgramUnderWine, AWrongPasswordIsReportedAndAFixedFileWorksOnTheNextPres
     StartProgram();
 
     const WindowReport atShow = AwaitWindow(kErrorCaption);
-    EXPECT_EQ(BoxMessage(atShow), refused);
+    EXPECT_EQ(ContentOf(atShow), OkBox(refused));
     EXPECT_EQ(atShow.owner, 0u);
     EXPECT_FALSE(WindowShowing(kCaption));
     PressOk(kErrorCaption);
@@ -534,13 +552,13 @@ TEST_F(ProgramUnderWine, AWrongPasswordIsReportedAndAFixedFileWorksOnTheNextPres
 
     PressTheButton();
     const WindowReport afterPress = AwaitWindow(kErrorCaption);
-    EXPECT_EQ(BoxMessage(afterPress), refused);
+    EXPECT_EQ(ContentOf(afterPress), OkBox(refused));
     EXPECT_EQ(afterPress.owner, window.handle);
     PressOk(kErrorCaption);
 
     WriteConnectionFile(testsupport::ConnectionFileFor(server));
     PressTheButton();
-    EXPECT_EQ(BoxMessage(AwaitWindow("Sucesso")), "Credenciadora cadastrada com sucesso.");
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
     PressOk("Sucesso");
     EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
     EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
@@ -554,7 +572,9 @@ TEST_F(ProgramUnderWine, AServerDownAtShowIsReachedOnTheNextPressOnceUp) {
     StartProgram();
 
     const WindowReport atShow = AwaitWindow(kErrorCaption);
-    EXPECT_TRUE(BoxMessage(atShow).starts_with("Can't connect to")) << BoxMessage(atShow);
+    const BoxContent unreachable = ContentOf(atShow);
+    EXPECT_TRUE(unreachable.message.starts_with("Can't connect to")) << unreachable.message;
+    EXPECT_EQ(unreachable.buttons, std::vector<std::string>{"OK"});
     EXPECT_EQ(atShow.owner, 0u);
     PressOk(kErrorCaption);
     const WindowReport window = AwaitWindow(kCaption);
@@ -564,7 +584,7 @@ TEST_F(ProgramUnderWine, AServerDownAtShowIsReachedOnTheNextPressOnceUp) {
 
     server.Start();
     PressTheButton();
-    EXPECT_EQ(BoxMessage(AwaitWindow("Sucesso")), "Credenciadora cadastrada com sucesso.");
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
     PressOk("Sucesso");
     EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
     EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
