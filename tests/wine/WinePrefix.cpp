@@ -72,7 +72,7 @@ std::vector<std::string> WinePrefix::Environment() const {
     const fs::path home = folder_ / "home";
     return {"WINEPREFIX=" + (folder_ / "prefix").string(), "WINEDEBUG=-all",
             "WINEDLLOVERRIDES=mscoree,mshtml=", "LC_ALL=C.UTF-8",
-            // Wine picks the language of its own texts (a box's "OK") from here before LC_ALL.
+            // No preferred languages of the caller's: Wine's own texts (a box's "OK") stay English.
             "LANGUAGE=",
             // Debian's wineserver keeps its socket folder under TMPDIR and leaves it behind.
             "TMPDIR=" + (folder_ / "tmp").string(),
