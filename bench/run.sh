@@ -13,6 +13,7 @@ if [ "${1:-}" = "--quick" ]; then
   exit 0
 fi
 report=$(mktemp)
+trap 'rm -f "$report"' EXIT
 build/bench/crd-bench build/app/criar-credenciadora-rede | tee "$report"
 {
   cat <<'TXT'
@@ -26,5 +27,4 @@ Timings vary between machines and runs; read the ratios, not the milliseconds.
 TXT
   cat "$report"
 } >docs/performance.md
-rm -f "$report"
 echo "written: docs/performance.md"

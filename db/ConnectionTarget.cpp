@@ -10,7 +10,10 @@ void CheckConnectionTarget(const std::string& server, int32_t port) {
                                    " inválida: a porta do servidor deve ser um número de 1 a "
                                    "65535.");
     }
-    if (server == "." || server.find(',') != std::string::npos) {
+    const bool notOneServerName = server == "." ||
+                                  server.find_first_of(",;=") != std::string::npos ||
+                                  server.find("://") != std::string::npos;
+    if (notOneServerName) {
         throw DatabaseError(0, "Endereço do servidor inválido: '" + server +
                                    "'. Informe o nome ou o endereço IP de um único servidor.");
     }

@@ -35,20 +35,19 @@ void TMyQuery::Execute() {
 }
 
 bool TMyQuery::OpenOnOpenSession() {
-    if (!connection_.Connected()) {
-        Close();
-        return false;
-    }
-    Open();
-    return true;
+    return RunOnOpenSession(&TMyQuery::Open);
 }
 
 bool TMyQuery::ExecuteOnOpenSession() {
+    return RunOnOpenSession(&TMyQuery::Execute);
+}
+
+bool TMyQuery::RunOnOpenSession(void (TMyQuery::*run)()) {
     if (!connection_.Connected()) {
         Close();
         return false;
     }
-    Execute();
+    (this->*run)();
     return true;
 }
 

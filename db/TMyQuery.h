@@ -47,6 +47,7 @@ public:
 
 private:
     std::size_t ColumnIndex(std::string_view name) const;
+    bool RunOnOpenSession(void (TMyQuery::*run)());
 
     TMyConnection& connection_;
     std::string sql_;

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the demo need.
-# Safe to run again: it installs only what is missing.
+# Installs the Debian 12 packages that the build, the tests and the demo need, and the extra
+# packages named on the command line (the fuzzing and formatting tools are installed only by
+# those who use them). Safe to run again: it installs only what is missing.
+#
+#   scripts/bootstrap.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
-  clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev libx11-dev
   libmariadb-dev
   libgtest-dev googletest
   mariadb-server mariadb-client
   xvfb xdotool openbox imagemagick
   fontconfig fonts-liberation2
+  "$@"
 )
 
 missing=()
@@ -35,11 +38,8 @@ export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
 # The server package must not start a system-wide server: the tests start their own.
 if [ ! -e /usr/sbin/policy-rc.d ]; then
+  trap '"${as_root[@]}" rm -f /usr/sbin/policy-rc.d' EXIT
   printf '#!/bin/sh\nexit 101\n' | "${as_root[@]}" tee /usr/sbin/policy-rc.d >/dev/null
   "${as_root[@]}" chmod +x /usr/sbin/policy-rc.d
-  remove_policy=1
 fi
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-if [ "${remove_policy:-0}" = 1 ]; then
-  "${as_root[@]}" rm -f /usr/sbin/policy-rc.d
-fi

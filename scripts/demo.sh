@@ -43,6 +43,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
+# Qt wants a runtime folder of the user's alone; without one it makes /tmp/runtime-$USER and
+# leaves it there.
+mkdir -m 700 "$work/runtime"
 
 mkfifo "$work/requests"
 build/tests/crd-sample-server --keep "$sample/db" "$sample/program" <"$work/requests" >"$work/server.out" 2>&1 &
@@ -68,48 +71,93 @@ show_rows() {
 
 if [ "$headless" = 0 ]; then
   echo "Opening the window; close it to end the demo."
-  "$sample/program/criar-credenciadora-rede"
+  XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/runtime}" "$sample/program/criar-credenciadora-rede"
   show_rows
   exit 0
 fi
 
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+# Window names with accents are matched only in a UTF-8 locale, and Qt writes a window's legacy
+# name right only in one. C.UTF-8 is always there, whatever the caller's locale.
+export LC_ALL=C.UTF-8
+export XDG_RUNTIME_DIR="$work/runtime"
 
-wait_for_window() {
+# Xvfb takes the first free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 600); do [ "$(wc -l <"$work/display")" -ge 1 ] && break; sleep 0.05; done
+[ "$(wc -l <"$work/display")" -ge 1 ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+# openbox, with configuration folders of its own, says when it manages windows.
+XDG_CONFIG_HOME="$work/openbox" XDG_CACHE_HOME="$work/openbox" \
+  openbox --startup 'echo openbox-ready' >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 600); do grep -qx openbox-ready "$work/openbox.log" && break; sleep 0.05; done
+grep -qx openbox-ready "$work/openbox.log" || { echo "openbox did not start" >&2; exit 1; }
+
+# The program's visible window whose name matches, once it holds the keyboard focus (input sent
+# before then can go elsewhere), or nothing after 30 seconds.
+focused_window() {
   local found=""
-  for _ in $(seq 200); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ] && break
+  for _ in $(seq 600); do
+    if [ -z "$found" ]; then
+      found=$(xdotool search --all --onlyvisible --pid "$program" --name "$1" 2>/dev/null |
+        head -n 1) || true
+    elif [ "$(xdotool getwindowfocus 2>/dev/null)" = "$found" ]; then
+      echo "$found"
+      return
+    else
+      xdotool windowactivate "$found" 2>/dev/null || true
+    fi
     sleep 0.05
   done
-  echo "$found"
+}
+
+# Waits up to 30 seconds for the window to be gone.
+wait_until_gone() {
+  for _ in $(seq 600); do
+    xdotool search --all --onlyvisible --pid "$program" --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Presses a box's OK with the mouse, as keys typed at a box that is closing can reach the window
+# beneath: a Qt message box has its one button in its bottom right corner.
+press_ok() {
+  local size
+  size=$(xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)$/\1 \2/p')
+  xdotool mousemove --window "$1" "$((${size% *} - 50))" "$((${size#* } - 23))" click 1
 }
 
 "$sample/program/criar-credenciadora-rede" >"$work/program.log" 2>&1 &
 program=$!
 pids+=("$program")
-window=$(wait_for_window '^Criar credenciadora REDE')
+window=$(focused_window '^Criar credenciadora REDE')
 [ -n "$window" ] || { echo "the window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
 sleep 0.3
 import -window "$window" -frame "$sample/screenshots/1-before.png"
 
 xdotool mousemove --window "$window" 144 45 click 1
-box=$(wait_for_window '^(Sucesso|Atenção|criar-credenciadora-rede)$')
-[ -n "$box" ] || { echo "no message box after the press" >&2; exit 1; }
+box_names='^(Sucesso|Atenção|criar-credenciadora-rede)$'
+box=$(focused_window "$box_names")
+[ -n "$box" ] || { echo "no message box after the press" >&2; cat "$work/program.log" >&2; exit 1; }
 sleep 0.3
 import -window "$box" -frame "$sample/screenshots/2-box.png"
 echo "The press answered: $(xdotool getwindowname "$box")"
-xdotool windowactivate --sync "$box" key Return
-sleep 0.5
+press_ok "$box"
+wait_until_gone "$box_names" || { echo "the box did not close" >&2; exit 1; }
+window=$(focused_window '^Criar credenciadora REDE')
+[ -n "$window" ] || { echo "the window did not take the focus back" >&2; exit 1; }
+sleep 0.3
 import -window "$window" -frame "$sample/screenshots/3-after.png"
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-wait "$program" || true
+# The window manager's Alt+F4 closes the focused window, as an operator closes it.
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 600); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$program" 2>/dev/null; then
+  echo "the program did not end after its window was closed" >&2
+  exit 1
+fi
+wait "$program" || { echo "the program ended with an error" >&2; cat "$work/program.log" >&2; exit 1; }
 
 echo "Screenshots:"
 ls -1 "$sample/screenshots/"*.png | sed "s|^$root/||; s|^|  |"

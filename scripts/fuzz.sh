@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 
-bash scripts/bootstrap.sh
+# The fuzzers need clang and its runtimes (libFuzzer, the sanitizers), which nothing else uses.
+bash scripts/bootstrap.sh clang libclang-rt-14-dev
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCRD_FUZZ=ON -DCRD_BUILD_APP=OFF -DCRD_BUILD_TESTS=OFF \
@@ -13,12 +14,16 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
 cmake --build build-fuzz --parallel
 
 mkdir -p build-fuzz/crashes
+# Each fuzzer grows a copy of its seeds, which goes with the run however it ends.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 total=0
 for pair in TIniFileFuzzer:ini HexToTextFuzzer:hex SplitHostPortFuzzer:hostport; do
   target=${pair%%:*}
-  corpus=$(mktemp -d)
+  corpus="$work/$target"
+  mkdir "$corpus"
   cp "fuzz/corpus/${pair#*:}/"* "$corpus/"
-  log=$(mktemp)
+  log="$work/$target.log"
   if ! "build-fuzz/fuzz/$target" "$corpus" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix=build-fuzz/crashes/ -max_len=65536 >"$log" 2>&1; then
     tail -n 40 "$log"
@@ -28,6 +33,5 @@ for pair in TIniFileFuzzer:ini HexToTextFuzzer:hex SplitHostPortFuzzer:hostport;
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
   echo "fuzz: $target ran $runs inputs in ${seconds} s without a fault"
   total=$((total + runs))
-  rm -rf "$corpus" "$log"
 done
 echo "fuzz: $total inputs in all"

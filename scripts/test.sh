@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs the unit, database and window tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/bootstrap.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel
+
+# Qt wants a runtime folder of the user's alone; without one it makes /tmp/runtime-$USER and
+# leaves it there. The tests get one of their own, removed with the run.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900

@@ -3,7 +3,6 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
-#include "db/TMyQuery.h"
 #include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@
 namespace db {
 namespace {
 
-using testsupport::SessionsOf;
 using testsupport::TestServer;
 
 // The client library reads these once, when it makes its first handle, so they are set before
@@ -37,21 +35,18 @@ protected:
     void ConnectTo(const std::string& host, int32_t port) {
         connection.SetServer(host);
         connection.SetPort(port);
-        connection.SetDatabase(server.Database());
-        connection.SetUsername(server.AppUser());
-        connection.SetPassword(server.AppPassword());
         connection.Open();
     }
 
     std::optional<std::string> ServerPort() {
-        TMyQuery query(connection);
-        query.SetSQL("SELECT @@port AS port");
-        query.Open();
-        return query.FieldAsText("port");
+        station.query.SetSQL("SELECT @@port AS port");
+        station.query.Open();
+        return station.query.FieldAsText("port");
     }
 
     TestServer& server = TestServer::Shared();
-    TMyConnection connection;
+    testsupport::Station station{server};
+    TMyConnection& connection = station.connection;
 };
 
 struct ReachCase {
@@ -94,9 +89,15 @@ void PrintTo(const RefusedCase& refused, std::ostream* out) {
 class ConnectionTargetRefuses : public ConnectionTarget,
                                 public testing::WithParamInterface<RefusedCase> {
 protected:
-    // Tries the target and expects the layer's own message, with no session made on the server.
+    // Every connection the server has taken, refused ones included.
+    std::optional<std::string> ConnectionsTaken() {
+        return server.Scalar("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                             "WHERE VARIABLE_NAME = 'CONNECTIONS'");
+    }
+
+    // Tries the target and expects the layer's own message, with nothing reaching the server.
     void ExpectRefused(const std::string& host, int32_t port, const std::string& message) {
-        const std::size_t sessionsBefore = SessionsOf(server, server.AppUser()).size();
+        const auto connectionsBefore = ConnectionsTaken();
         try {
             ConnectTo(host, port);
             FAIL() << "connected to " << host << ":" << port;
@@ -105,7 +106,7 @@ protected:
             EXPECT_FALSE(error.ConnectionLost());
         }
         EXPECT_FALSE(connection.Connected());
-        EXPECT_EQ(SessionsOf(server, server.AppUser()).size(), sessionsBefore);
+        EXPECT_EQ(ConnectionsTaken(), connectionsBefore);
     }
 };
 
@@ -113,7 +114,8 @@ TEST_P(ConnectionTargetRefuses, WithItsOwnMessageAndConnectsNowhere) {
     ExpectRefused(GetParam().host, GetParam().port.value_or(server.Port()), GetParam().message);
 }
 
-// A host list makes the client library try each in turn; "." is its local named pipe on Windows.
+// A host list makes the client library try each in turn; "." is its local named pipe on Windows;
+// ";", "=" and "://" make it read the name as options or a plugin's name.
 INSTANTIATE_TEST_SUITE_P(
     Targets, ConnectionTargetRefuses,
     testing::Values(
@@ -130,7 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "endereço IP de um único servidor."},
         RefusedCase{"LocalPipe", ".", std::nullopt,
                     "Endereço do servidor inválido: '.'. Informe o nome ou o endereço IP de um "
-                    "único servidor."}),
+                    "único servidor."},
+        // Read as connection options, one of them a statement run at connect.
+        RefusedCase{"ConnectionOptions", "host=127.0.0.1;init-command=DROP TABLE credenc_tef",
+                    std::nullopt,
+                    "Endereço do servidor inválido: 'host=127.0.0.1;init-command=DROP TABLE "
+                    "credenc_tef'. Informe o nome ou o endereço IP de um único servidor."},
+        RefusedCase{"OneConnectionOption", "local-infile=1", std::nullopt,
+                    "Endereço do servidor inválido: 'local-infile=1'. Informe o nome ou o "
+                    "endereço IP de um único servidor."},
+        RefusedCase{"ConnectionPlugin", "replication://127.0.0.1", std::nullopt,
+                    "Endereço do servidor inválido: 'replication://127.0.0.1'. Informe o nome ou "
+                    "o endereço IP de um único servidor."}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ConnectionTargetRefuses, APortThatWouldWrapOntoTheServerItself) {

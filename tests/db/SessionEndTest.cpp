@@ -3,9 +3,8 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
-#include "db/TMyQuery.h"
 #include "tests/support/SessionRelay.h"
-#include "tests/support/TestServer.h"
+#include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
 
@@ -30,26 +29,16 @@ void PrintTo(const EndingCase& ending, std::ostream* out) {
 class ASessionTheServerEnds : public testing::TestWithParam<EndingCase> {
 protected:
     ASessionTheServerEnds() {
-        connection.SetBeforeConnect([this](TMyConnection& c) {
-            ++opened;
-            c.SetServer(server.Host());
-            c.SetPort(relay.Port());
-            c.SetDatabase(server.Database());
-            c.SetUsername(server.AppUser());
-            c.SetPassword(server.AppPassword());
-        });
+        station.connection.SetPort(relay.Port());
+        station.connection.SetBeforeConnect([this](TMyConnection&) { ++opened; });
     }
 
-    int32_t SelectOne() {
-        TMyQuery query(connection);
-        query.SetSQL("SELECT 1 AS one");
-        query.Open();
-        return query.FieldAsInteger("one");
-    }
+    int32_t SelectOne() { return testsupport::SelectOne(station.connection); }
 
     TestServer& server = TestServer::Shared();
     SessionRelay relay{server.Host(), server.Port()};
-    TMyConnection connection;
+    testsupport::Station station{server};
+    TMyConnection& connection = station.connection;
     int opened = 0;
 };
 

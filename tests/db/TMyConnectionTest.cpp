@@ -30,12 +30,7 @@ protected:
         return testsupport::SessionsOf(server, server.AppUser()).size();
     }
 
-    int32_t SelectOne() {
-        TMyQuery query(connection);
-        query.SetSQL("SELECT 1 AS one");
-        query.Open();
-        return query.FieldAsInteger("one");
-    }
+    int32_t SelectOne() { return testsupport::SelectOne(connection); }
 
     TestServer& server = TestServer::Shared();
     TMyConnection connection;

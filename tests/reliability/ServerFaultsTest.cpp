@@ -102,8 +102,25 @@ protected:
         station.connection.SetBeforeConnect([this](db::TMyConnection&) { ++opens; });
     }
 
-    static double SecondsSince(std::chrono::steady_clock::time_point start) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    struct Freeze {
+        std::string error;
+        double seconds = 0;
+    };
+
+    // Suspends the server until `press` has given up on it, then resumes it. The seconds count
+    // from the suspension; they are printed and recorded as `figure`.
+    template <typename Press> Freeze WhileSuspended(const std::string& figure, Press&& press) {
+        Freeze freeze;
+        {
+            const testsupport::SuspendedServer stopped(server);
+            const auto started = std::chrono::steady_clock::now();
+            freeze.error = press();
+            freeze.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
+        std::cout << figure << ": " << freeze.seconds << " s\n";
+        RecordProperty(figure, std::to_string(freeze.seconds));
+        return freeze;
     }
 
     TestServer& server = TestServer::Shared();
@@ -149,20 +166,12 @@ TEST_F(ServerFaults, ALinkInsertThatTimesOutOpensNoSessionToCleanUp) {
 TEST_F(ServerFaults, AServerStoppedWhileIdleFailsThePressWithinTheReadTimeout) {
     station.connection.Open();
     CountOpens();
-    std::string text;
-    double seconds = 0;
-    {
-        const testsupport::SuspendedServer stopped(server);
-        const auto started = std::chrono::steady_clock::now();
-        text = FailedPress(station);
-        seconds = SecondsSince(started);
-    }
-    std::cout << "a server stopped while idle failed the press after " << seconds << " s\n";
-    RecordProperty("stopped_server_idle_seconds", std::to_string(seconds));
-    EXPECT_EQ(text, "Lost connection to server during query");
+    const Freeze freeze =
+        WhileSuspended("stopped_server_idle_seconds", [this] { return FailedPress(station); });
+    EXPECT_EQ(freeze.error, "Lost connection to server during query");
     EXPECT_EQ(opens, 0);
     // The minute-long freezes this replaces took 75 s and more.
-    EXPECT_LT(seconds, 40);
+    EXPECT_LT(freeze.seconds, 40);
     EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
 }
 
@@ -173,19 +182,11 @@ TEST_F(ServerFaults, AServerStoppedMidPressFailsItWithinTheReadTimeout) {
     CountOpens();
     auto press = std::async(std::launch::async, [this] { return FailedPress(station); });
     ASSERT_TRUE(WaitUntilTheLinkInsertStalls()) << "the press never reached the second insert";
-    std::string text;
-    double seconds = 0;
-    {
-        const testsupport::SuspendedServer stopped(server);
-        const auto started = std::chrono::steady_clock::now();
-        text = press.get();
-        seconds = SecondsSince(started);
-    }
-    std::cout << "a server stopped mid-press failed it after " << seconds << " s\n";
-    RecordProperty("stopped_server_mid_press_seconds", std::to_string(seconds));
-    EXPECT_EQ(text, "Lost connection to server during query");
+    const Freeze freeze =
+        WhileSuspended("stopped_server_mid_press_seconds", [&press] { return press.get(); });
+    EXPECT_EQ(freeze.error, "Lost connection to server during query");
     EXPECT_EQ(opens, 0);
-    EXPECT_LT(seconds, 40);
+    EXPECT_LT(freeze.seconds, 40);
     EndTheStall();
     ExpectNothingWritten();
     EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));

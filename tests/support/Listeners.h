@@ -6,6 +6,9 @@
 
 namespace testsupport {
 
+// A socket listening on a free loopback port, which it stores in `port`; throws when it cannot.
+int ListenOnLoopback(int& port);
+
 // A loopback port that takes connections but is not a MySQL server: it either never says
 // anything, or answers every connection with `greeting` and hangs up.
 class FakeServer {
@@ -21,8 +24,9 @@ public:
 private:
     void Serve();
 
-    int listener_ = -1;
+    // Before the listener, which stores the port when it is made.
     int port_ = 0;
+    int listener_ = -1;
     std::string greeting_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;

@@ -1,5 +1,7 @@
 #include "tests/support/SessionRelay.h"
 
+#include "tests/support/Listeners.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -66,8 +68,8 @@ void ReadStatement(int fd) {
     ReadExactly(fd, payload.data(), payload.size());
 }
 
-} // namespace
-
+// The bytes of an error packet answering a statement: header (payload length, sequence id 1),
+// then 0xFF, the code in little-endian order, '#', the five-character SQL state and the message.
 std::string ErrorPacketBytes(const ServerError& error) {
     std::string payload;
     payload += '\xFF';
@@ -84,20 +86,11 @@ std::string ErrorPacketBytes(const ServerError& error) {
     return packet + payload;
 }
 
+} // namespace
+
 SessionRelay::SessionRelay(std::string serverHost, int serverPort)
-    : serverHost_(std::move(serverHost)), serverPort_(serverPort) {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 ||
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("cannot listen on loopback");
-    }
-    port_ = ntohs(address.sin_port);
+    : serverHost_(std::move(serverHost)), serverPort_(serverPort),
+      listener_(ListenOnLoopback(port_)) {
     thread_ = std::thread([this] { Serve(); });
 }
 

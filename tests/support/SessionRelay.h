@@ -52,17 +52,14 @@ private:
 
     std::string serverHost_;
     int serverPort_ = 0;
-    int listener_ = -1;
+    // Before the listener, which stores the port when it is made.
     int port_ = 0;
+    int listener_ = -1;
     std::vector<Pair> pairs_;
     std::mutex mutex_;
     std::optional<Ending> armed_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
-
-// The bytes of an error packet answering a statement: header (length, sequence id 1), then
-// 0xFF, the code in little-endian order, '#', the five-character SQL state and the message.
-std::string ErrorPacketBytes(const ServerError& error);
 
 } // namespace testsupport

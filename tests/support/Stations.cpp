@@ -10,6 +10,13 @@ std::vector<AccreditorRow> AccreditorsOneToSeven() {
     return rows;
 }
 
+int32_t SelectOne(db::TMyConnection& connection) {
+    db::TMyQuery query(connection);
+    query.SetSQL("SELECT 1 AS one");
+    query.Open();
+    return query.FieldAsInteger("one");
+}
+
 std::vector<std::string> SessionsOf(TestServer& server, const std::string& user) {
     std::vector<std::string> ids;
     for (const auto& row :

@@ -29,6 +29,9 @@ struct Station {
 // Accreditors 1 to 7, none of them the one this program registers.
 std::vector<AccreditorRow> AccreditorsOneToSeven();
 
+// Runs "SELECT 1" on the connection, opening it first when it is closed, and returns the 1.
+int32_t SelectOne(db::TMyConnection& connection);
+
 // The server session ids of a user.
 std::vector<std::string> SessionsOf(TestServer& server, const std::string& user);
 

@@ -1,0 +1,612 @@
+// Drives the Windows program under Wine, in a throwaway prefix on an X server of its own with a
+// window manager, against the throwaway server: a copy of the program in a folder of its own on
+// drive C: beside a connection file, started, read and pressed through the Windows window probe,
+// and closed as an operator would.
+
+#include "registration/AccreditorCreation.h"
+#include "registration/AccreditorLookup.h"
+#include "tests/support/ConnectionFiles.h"
+#include "tests/support/HostTables.h"
+#include "tests/support/Processes.h"
+#include "tests/support/Stations.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/XSession.h"
+#include "tests/wine/WindowProbe.h"
+#include "tests/wine/WinePrefix.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+namespace winetest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::SqlRow;
+using testsupport::TestServer;
+
+const std::string kCaption = "Criar credenciadora REDE (ELO Benefícios)";
+// The error report's caption: the executable's name up to its first ".", lower case after the
+// first character.
+const std::string kErrorCaption = "criar-credenciadora-rede";
+const std::string kButtonText = "Criar credenciadora";
+const std::string kInitialStatus = "Credenciadora não cadastrada, clique no botão abaixo";
+const std::string kExecutable = "criar-credenciadora-rede.exe";
+
+// A box's message is the static control Windows gives this identifier.
+constexpr int kBoxMessageId = 0xFFFF;
+
+// Window styles, as windows.h defines them.
+constexpr uint32_t kCaptionStyle = 0x00C00000;
+constexpr uint32_t kSystemMenu = 0x00080000;
+constexpr uint32_t kSizingBorder = 0x00040000;
+constexpr uint32_t kMinimizeBox = 0x00020000;
+constexpr uint32_t kMaximizeBox = 0x00010000;
+constexpr uint32_t kTabStop = 0x00010000;
+constexpr uint32_t kStaticTypeMask = 0x1F;
+constexpr uint32_t kStaticCentred = 0x1;
+constexpr uint32_t kButtonTypeMask = 0xF;
+constexpr uint32_t kPushButton = 0x0;
+constexpr uint32_t kDefaultPushButton = 0x1;
+
+// How long a window or box may take to show, or to go, on a busy machine.
+constexpr auto kWait = 30s;
+
+fs::path PathFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        throw std::runtime_error(std::string(name) + " is not set: it must name the built " +
+                                 "Windows file these tests run under Wine");
+    }
+    if (!fs::is_regular_file(value)) {
+        throw std::runtime_error(std::string(name) + " names " + value + ", which is no file");
+    }
+    return value;
+}
+
+fs::path WindowsProgram() {
+    return PathFromEnvironment("CRD_WINDOWS_PROGRAM");
+}
+
+fs::path WindowProbeProgram() {
+    return PathFromEnvironment("CRD_WINDOW_PROBE");
+}
+
+// One X session and one prefix for the whole run: setting a prefix up takes seconds.
+struct WindowsDesktop {
+    // Made first and ended last: the prefix's desktop lives on this display.
+    testsupport::XSession x;
+    WinePrefix prefix;
+    WindowProbe probe{prefix, WindowProbeProgram()};
+};
+
+WindowsDesktop& Desktop() {
+    static WindowsDesktop desktop;
+    return desktop;
+}
+
+std::string Xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), testsupport::FindProgram({"xdotool"}));
+    return testsupport::Capture(arguments, 10s, testsupport::XSession::ToolEnvironment());
+}
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// What a box says and the buttons it offers.
+struct BoxContent {
+    std::string message;
+    std::vector<std::string> buttons;
+    bool operator==(const BoxContent&) const = default;
+};
+
+void PrintTo(const BoxContent& box, std::ostream* out) {
+    *out << "message \"" << box.message << "\", buttons " << testing::PrintToString(box.buttons);
+}
+
+BoxContent ContentOf(const WindowReport& box) {
+    BoxContent content;
+    for (const ChildControl& child : box.children) {
+        if (child.id == kBoxMessageId) {
+            content.message = child.text;
+        } else if (child.visible && child.className == "Button") {
+            content.buttons.push_back(child.text);
+        }
+    }
+    return content;
+}
+
+BoxContent OkBox(std::string message) {
+    return {std::move(message), {"OK"}};
+}
+
+bool ButtonFocused(const WindowReport& window) {
+    const ChildControl* button = window.Child("Button");
+    return button != nullptr && button->focused;
+}
+
+std::string StatusLine(const WindowReport& window) {
+    const ChildControl* line = window.Child("Static");
+    return line == nullptr ? std::string() : line->text;
+}
+
+// Sets the screen's resolution for programs started while it lives, as Windows' display settings
+// do; a fresh prefix has no such setting, and the system's default applies again afterwards.
+class ScreenResolution {
+public:
+    ScreenResolution(const WinePrefix& prefix, int dpi) : prefix_(prefix) {
+        Reg({"add", kKey, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
+    }
+    ~ScreenResolution() {
+        try {
+            Reg({"delete", kKey, "/v", "LogPixels", "/f"});
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    ScreenResolution(const ScreenResolution&) = delete;
+    ScreenResolution& operator=(const ScreenResolution&) = delete;
+
+private:
+    static constexpr const char* kKey = "HKCU\\Control Panel\\Desktop";
+
+    void Reg(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), "reg");
+        if (prefix_.Run(arguments, 60s).status != 0) {
+            throw std::runtime_error("reg " + arguments.at(1) + " of LogPixels failed");
+        }
+    }
+
+    const WinePrefix& prefix_;
+};
+
+// A folder on the prefix's drive C:, made with its parents and removed with what it holds (from
+// its topmost new folder down) at the end. Inside the prefix, it goes with the prefix's folder
+// even when the test process is killed.
+class FolderOnDriveC {
+public:
+    FolderOnDriveC(const WinePrefix& prefix, const fs::path& folder)
+        : top_(prefix.DriveC() / *folder.begin()), path_(prefix.DriveC() / folder) {
+        fs::create_directories(path_);
+    }
+    ~FolderOnDriveC() {
+        std::error_code ignored;
+        fs::remove_all(top_, ignored);
+    }
+    FolderOnDriveC(const FolderOnDriveC&) = delete;
+    FolderOnDriveC& operator=(const FolderOnDriveC&) = delete;
+
+    fs::path operator/(const fs::path& name) const { return path_ / name; }
+
+private:
+    fs::path top_;
+    fs::path path_;
+};
+
+class ProgramUnderWine : public testing::Test {
+protected:
+    ProgramUnderWine() {
+        fs::copy_file(WindowsProgram(), folder / kExecutable);
+        testsupport::ResetHostTables(server, testsupport::AccreditorsOneToSeven());
+    }
+
+    ~ProgramUnderWine() override {
+        if (program > 0 && testsupport::WaitFor(program, 0s) == -1) {
+            kill(program, SIGKILL);
+            testsupport::WaitFor(program, 10s);
+        }
+    }
+
+    void TearDown() override {
+        // A test that ended early may have left the server stopped.
+        if (!server.Running()) {
+            server.Start();
+        }
+        if (program > 0 && testsupport::WaitFor(program, 0s) == -1) {
+            return;
+        }
+        EXPECT_EQ(probe().List(), "") << "windows were left behind";
+    }
+
+    static const WinePrefix& prefix() { return Desktop().prefix; }
+    static const WindowProbe& probe() { return Desktop().probe; }
+
+    void WriteConnectionFile(const std::string& text) {
+        testsupport::WriteFile(folder / "connection.conf", text);
+    }
+
+    void StartProgram() {
+        program = prefix().Start({(folder / kExecutable).string()}, folder / "program.log");
+    }
+
+    std::string ProgramLog() const {
+        std::ifstream log(folder / "program.log");
+        return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    }
+
+    // The window with this caption once it shows; throws, failing the test, when it does not.
+    WindowReport AwaitWindow(const std::string& caption) const {
+        if (auto window = probe().Window(caption, kWait)) {
+            return *window;
+        }
+        throw std::runtime_error("no window \"" + caption + "\" showed; the visible ones:\n" +
+                                 probe().List() + "the program's output:\n" + ProgramLog());
+    }
+
+    bool WindowShowing(const std::string& caption) const {
+        return probe().Window(caption, 0ms).has_value();
+    }
+
+    // The main window once `settled` holds for it, or as it stands when it still does not after
+    // a while: the program writes its status line only after the box before it has gone, and
+    // Wine hands the focus over only after the window has shown.
+    WindowReport AwaitMainWindow(const std::function<bool(const WindowReport&)>& settled) const {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        WindowReport window = AwaitWindow(kCaption);
+        while (!settled(window) && std::chrono::steady_clock::now() < deadline) {
+            window = AwaitWindow(kCaption);
+        }
+        return window;
+    }
+
+    WindowReport AwaitStatus(const std::string& expected) const {
+        return AwaitMainWindow(
+            [&](const WindowReport& window) { return StatusLine(window) == expected; });
+    }
+
+    // Presses the box's OK with the mouse, as the operator does, and waits for the box to go.
+    void PressOk(const std::string& box) const {
+        if (!probe().Click(box, "OK", kWait)) {
+            throw std::runtime_error("no box \"" + box + "\" with an OK button:\n" +
+                                     probe().List());
+        }
+        if (!probe().Gone(box, kWait)) {
+            throw std::runtime_error("the box \"" + box + "\" stayed up");
+        }
+    }
+
+    void PressTheButton() const {
+        if (!probe().Click(kCaption, kButtonText, kWait)) {
+            throw std::runtime_error("no button \"" + kButtonText + "\":\n" + probe().List());
+        }
+    }
+
+    // Makes the main window the window manager's active window, the one keys go to.
+    void ActivateMainWindow() const {
+        const std::string window =
+            FirstLine(Xdotool({"search", "--onlyvisible", "--name", "^Criar credenciadora REDE"}));
+        if (window.empty() || !std::isdigit(static_cast<unsigned char>(window.front()))) {
+            throw std::runtime_error("the X server shows no main window");
+        }
+        Xdotool({"windowactivate", "--sync", window});
+    }
+
+    // Closes the window with the window manager's Alt+F4, as the operator does, and returns the
+    // program's exit status, -1 when it still runs after a while.
+    int CloseAndAwaitExit() {
+        ActivateMainWindow();
+        Xdotool({"key", "--clearmodifiers", "alt+F4"});
+        return AwaitExit();
+    }
+
+    // The program's exit status once it has ended, -1 when it still runs after a while.
+    int AwaitExit() {
+        const int status = testsupport::WaitFor(program, kWait);
+        if (status != -1) {
+            program = -1;
+        }
+        return status;
+    }
+
+    // The accreditor table as the fixture fills it, with the accreditor registered under 8.
+    std::vector<SqlRow> AccreditorsWithTheNewOne() const {
+        std::vector<SqlRow> rows;
+        for (const auto& row : testsupport::AccreditorsOneToSeven()) {
+            rows.push_back({std::to_string(row.id), row.name, row.deleted});
+        }
+        rows.push_back({"8", "REDE (ELO BENEFICIOS)", "N"});
+        return rows;
+    }
+
+    TestServer& server = TestServer::Shared();
+    // The program's own folder, where an operator would copy it.
+    FolderOnDriveC folder{prefix(), "program-" + testsupport::RandomHex(8)};
+    pid_t program = -1;
+};
+
+const std::vector<SqlRow> kCreatedLink{{"1", "8", "206", "N"}};
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first == std::string_view::npos ? std::string()
+                                           : std::string(text.substr(first, last - first + 1));
+}
+
+// The lock's name in "SELECT GET_LOCK(name, wait) ...", or nothing.
+std::string TakenLock(const std::string& statement) {
+    const std::string opening = "SELECT GET_LOCK(";
+    const std::size_t wait = statement.rfind(", ");
+    if (!statement.starts_with(opening) || wait == std::string::npos || wait < opening.size()) {
+        return {};
+    }
+    return statement.substr(opening.size(), wait - opening.size());
+}
+
+// The lock's name in "DO RELEASE_LOCK(name)", or nothing.
+std::string FreedLock(const std::string& statement) {
+    const std::string opening = "DO RELEASE_LOCK(";
+    if (!statement.starts_with(opening) || !statement.ends_with(")")) {
+        return {};
+    }
+    return statement.substr(opening.size(), statement.size() - opening.size() - 1);
+}
+
+TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
+    WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    StartProgram();
+    const WindowReport shown = AwaitWindow(kCaption);
+    EXPECT_EQ(StatusLine(shown), kInitialStatus);
+
+    server.StartStatementLog();
+    PressTheButton();
+    const WindowReport success = AwaitWindow("Sucesso");
+    EXPECT_EQ(ContentOf(success), OkBox("Credenciadora cadastrada com sucesso."));
+    EXPECT_EQ(success.owner, shown.handle);
+    // The box comes first; the status line changes only once it is dismissed.
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kInitialStatus);
+    PressOk("Sucesso");
+    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+
+    const auto statements = server.LoggedStatements(server.AppUser());
+    ASSERT_EQ(statements.size(), 8u) << testing::PrintToString(statements);
+    const std::string lock = TakenLock(statements[0]);
+    EXPECT_FALSE(lock.empty()) << statements[0];
+    EXPECT_EQ(statements[1], Trimmed(registration::kLookupStatement));
+    EXPECT_EQ(statements[2], Trimmed(registration::kNextIdStatement));
+    EXPECT_EQ(statements[3], "START TRANSACTION");
+    EXPECT_EQ(statements[4], Trimmed(registration::AccreditorInsertStatement(8)));
+    EXPECT_EQ(statements[5], Trimmed(registration::LinkInsertStatement(8)));
+    EXPECT_EQ(statements[6], "COMMIT");
+    EXPECT_EQ(FreedLock(statements[7]), lock);
+
+    server.StartStatementLog();
+    PressTheButton();
+    const WindowReport already = AwaitWindow("Atenção");
+    EXPECT_EQ(ContentOf(already), OkBox("Credenciadora já cadastrada."));
+    EXPECT_EQ(already.owner, shown.handle);
+    PressOk("Atenção");
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), "Id da credenciadora: 8");
+    const auto secondPress = server.LoggedStatements(server.AppUser());
+    ASSERT_EQ(secondPress.size(), 3u) << testing::PrintToString(secondPress);
+    EXPECT_EQ(TakenLock(secondPress[0]), lock);
+    EXPECT_EQ(secondPress[1], Trimmed(registration::kLookupStatement));
+    EXPECT_EQ(FreedLock(secondPress[2]), lock);
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+struct KeyCase {
+    const char* name;
+    const char* key;
+};
+
+class ProgramUnderWineKeys : public ProgramUnderWine,
+                             public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ProgramUnderWineKeys, TheKeyOnTheFocusedButtonPressesIt) {
+    WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    StartProgram();
+    AwaitMainWindow(ButtonFocused);
+    ASSERT_TRUE(probe().Key(kCaption, GetParam().key, kWait));
+    const WindowReport success = AwaitWindow("Sucesso");
+    EXPECT_EQ(ContentOf(success), OkBox("Credenciadora cadastrada com sucesso."));
+    PressOk("Sucesso");
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ProgramUnderWineKeys,
+                         testing::Values(KeyCase{"Enter", "RETURN"}, KeyCase{"Space", "SPACE"}),
+                         [](const auto& info) { return info.param.name; });
+
+struct ScreenCase {
+    const char* name;
+    int dpi;
+    int clientWidth;
+    int clientHeight;
+    Rect statusLine;
+    Rect button;
+};
+
+class ProgramUnderWineScreens : public ProgramUnderWine,
+                                public testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ProgramUnderWineScreens, ShowsItsWindowLaidOutForTheScreen) {
+    const ScreenCase& screen = GetParam();
+    const ScreenResolution resolution(prefix(), screen.dpi);
+    WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    StartProgram();
+    const WindowReport window = AwaitMainWindow(ButtonFocused);
+
+    EXPECT_EQ(window.caption, kCaption);
+    EXPECT_EQ(window.clientWidth, screen.clientWidth);
+    EXPECT_EQ(window.clientHeight, screen.clientHeight);
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::istringstream(Xdotool({"getdisplaygeometry"})) >> screenWidth >> screenHeight;
+    EXPECT_EQ(window.frame.x, (screenWidth - window.frame.width) / 2);
+    EXPECT_EQ(window.frame.y, (screenHeight - window.frame.height) / 2);
+    EXPECT_EQ(window.style & (kCaptionStyle | kSystemMenu), kCaptionStyle | kSystemMenu);
+    EXPECT_EQ(window.style & (kSizingBorder | kMinimizeBox | kMaximizeBox), 0u);
+
+    ASSERT_EQ(window.children.size(), 2u);
+    const ChildControl* statusLine = window.Child("Static");
+    ASSERT_NE(statusLine, nullptr);
+    EXPECT_EQ(statusLine->text, kInitialStatus);
+    EXPECT_EQ(statusLine->style & kStaticTypeMask, kStaticCentred);
+    EXPECT_EQ(statusLine->rect, screen.statusLine);
+    const ChildControl* button = window.Child("Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text, kButtonText);
+    EXPECT_TRUE(button->enabled);
+    EXPECT_TRUE(button->focused);
+    EXPECT_NE(button->style & kTabStop, 0u);
+    EXPECT_TRUE((button->style & kButtonTypeMask) == kPushButton ||
+                (button->style & kButtonTypeMask) == kDefaultPushButton);
+    EXPECT_EQ(button->rect, screen.button);
+
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+// The layout is given at 96 dpi; every position and size scales as MulDiv(value, dpi, 96).
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ProgramUnderWineScreens,
+    testing::Values(ScreenCase{"At96Dpi", 96, 289, 65, {8, 8, 273, 13}, {8, 33, 273, 25}},
+                    ScreenCase{"At144Dpi", 144, 434, 98, {12, 12, 410, 20}, {12, 50, 410, 38}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ProgramUnderWine, WithoutAConnectionFileWarnsBeforeTheWindowThenDisablesTheButton) {
+    StartProgram();
+    const WindowReport box = AwaitWindow("Atenção");
+    EXPECT_EQ(ContentOf(box),
+              OkBox("Arquivo de conexão (connection.conf) não encontrado. Coloque este "
+                    "aplicativo dentro da pasta do Velmarotex."));
+    EXPECT_EQ(box.owner, 0u);
+    EXPECT_FALSE(WindowShowing(kCaption));
+    PressOk("Atenção");
+
+    const std::string missing = "Arquivo de conexão (connection.conf) não encontrado.";
+    const WindowReport window = AwaitStatus(missing);
+    EXPECT_EQ(StatusLine(window), missing);
+    const ChildControl* button = window.Child("Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->enabled);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+struct HostFolderCase {
+    const char* name;
+    const char* folder;
+};
+
+class ProgramUnderWineHostFolders : public ProgramUnderWine,
+                                    public testing::WithParamInterface<HostFolderCase> {};
+
+TEST_P(ProgramUnderWineHostFolders, FindsTheConnectionFileOnDriveC) {
+    testsupport::ResetHostTables(server, testsupport::AccreditorsOneToSeven(),
+                                 {{.accreditorId = 7}});
+    const FolderOnDriveC hostFolder(prefix(), GetParam().folder);
+    testsupport::WriteFile(hostFolder / "connection.conf", testsupport::ConnectionFileFor(server));
+    StartProgram();
+    // The status is settled before the window first shows.
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), "Credenciadora já cadastrada. Id: 7");
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(HostFolders, ProgramUnderWineHostFolders,
+                         testing::Values(HostFolderCase{"Velmarotex", "Velmarotex"},
+                                         HostFolderCase{"VelmarotexInsideVelmarotex",
+                                                        "Velmarotex/Velmarotex"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ProgramUnderWine, TheCloseBoxEndsTheProgramWithExitCodeZero) {
+    WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    StartProgram();
+    AwaitWindow(kCaption);
+    ASSERT_TRUE(probe().Close(kCaption, kWait));
+    EXPECT_EQ(AwaitExit(), 0) << ProgramLog();
+}
+
+TEST_F(ProgramUnderWine, AWrongPasswordIsReportedAndAFixedFileWorksOnTheNextPress) {
+    const std::string wrongPassword = "wrong-" + testsupport::RandomHex(12);
+    WriteConnectionFile(
+        testsupport::ConnectionFileText(server.Host() + ":" + std::to_string(server.Port()),
+                                        server.Database(), server.AppUser(), wrongPassword));
+    const std::string refused =
+        "Access denied for user '" + server.AppUser() + "'@'127.0.0.1' (using password: YES)";
+    StartProgram();
+
+    const WindowReport atShow = AwaitWindow(kErrorCaption);
+    EXPECT_EQ(ContentOf(atShow), OkBox(refused));
+    EXPECT_EQ(atShow.owner, 0u);
+    EXPECT_FALSE(WindowShowing(kCaption));
+    PressOk(kErrorCaption);
+    const WindowReport window = AwaitWindow(kCaption);
+    EXPECT_EQ(StatusLine(window), kInitialStatus);
+    ASSERT_NE(window.Child("Button"), nullptr);
+    EXPECT_TRUE(window.Child("Button")->enabled);
+
+    PressTheButton();
+    const WindowReport afterPress = AwaitWindow(kErrorCaption);
+    EXPECT_EQ(ContentOf(afterPress), OkBox(refused));
+    EXPECT_EQ(afterPress.owner, window.handle);
+    PressOk(kErrorCaption);
+
+    WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    PressTheButton();
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
+    PressOk("Sucesso");
+    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+TEST_F(ProgramUnderWine, AServerDownAtShowIsReachedOnTheNextPressOnceUp) {
+    WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    server.Stop();
+    StartProgram();
+
+    const WindowReport atShow = AwaitWindow(kErrorCaption);
+    const BoxContent unreachable = ContentOf(atShow);
+    EXPECT_TRUE(unreachable.message.starts_with("Can't connect to")) << unreachable.message;
+    EXPECT_EQ(unreachable.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(atShow.owner, 0u);
+    PressOk(kErrorCaption);
+    const WindowReport window = AwaitWindow(kCaption);
+    EXPECT_EQ(StatusLine(window), kInitialStatus);
+    ASSERT_NE(window.Child("Button"), nullptr);
+    EXPECT_TRUE(window.Child("Button")->enabled);
+
+    server.Start();
+    PressTheButton();
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
+    PressOk("Sucesso");
+    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+} // namespace
+} // namespace winetest
+
+// Without the two Windows programs these tests cannot run at all: that is a failure, never a
+// silent skip.
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (!GTEST_FLAG_GET(list_tests)) {
+        try {
+            winetest::WindowsProgram();
+            winetest::WindowProbeProgram();
+        } catch (const std::exception& error) {
+            std::cerr << error.what() << "\n";
+            return 1;
+        }
+    }
+    return RUN_ALL_TESTS();
+}
