@@ -41,8 +41,10 @@ public:
     // Runs a Windows program to its end, killing it after `limit`.
     WindowsRun Run(const std::vector<std::string>& command, std::chrono::milliseconds limit) const;
 
-private:
+    // What every Wine process of the prefix has in place of the caller's environment.
     std::vector<std::string> Environment() const;
+
+private:
     void StartServer();
     void Initialise();
     void Stop();
