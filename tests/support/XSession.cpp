@@ -69,13 +69,19 @@ void XSession::StartServer() {
     if (pipe2(ends, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot make a pipe for Xvfb");
     }
-    xvfb_ = Spawn({FindProgram({"Xvfb"}), "-displayfd", "1", "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp"},
-                  {.log = folder_ / "xvfb.log",
-                   .input = -1,
-                   .dieWithParent = true,
-                   .output = ends[1],
-                   .environment = ToolEnvironment()});
+    try {
+        xvfb_ = Spawn({FindProgram({"Xvfb"}), "-displayfd", "1", "-screen", "0", "1024x768x24",
+                       "-nolisten", "tcp"},
+                      {.log = folder_ / "xvfb.log",
+                       .input = -1,
+                       .dieWithParent = true,
+                       .output = ends[1],
+                       .environment = ToolEnvironment()});
+    } catch (...) {
+        close(ends[0]);
+        close(ends[1]);
+        throw;
+    }
     close(ends[1]);
     const std::string number = ReadFrom(ends[0], 60s, [](std::string_view text) {
         return text.find('\n') != std::string_view::npos;
