@@ -191,5 +191,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TFMainTest)
+int main(int argc, char* argv[]) {
+    // Qt's runtime folder must be the user's alone; without one Qt makes one in /tmp and leaves
+    // it there.
+    const TemporaryFolder runtime;
+    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.Path().string()));
+    QApplication application(argc, argv);
+    TFMainTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "TFMainTest.moc"

@@ -79,15 +79,17 @@ protected:
 
     // The program runs in the C locale, the one of a machine or service with none set: the
     // titles it shows must be right there too.
-    void StartProgram(std::vector<std::string> environment = {}) {
+    void StartProgram(std::vector<std::string> environment = {},
+                      const std::vector<std::string>& arguments = {}) {
         environment.push_back("LC_ALL=C");
         environment.push_back("XDG_RUNTIME_DIR=" + (folder / "runtime").string());
-        program = testsupport::Spawn({(folder / "criar-credenciadora-rede").string()},
-                                     {.log = folder / "program.log",
-                                      .input = -1,
-                                      .dieWithParent = true,
-                                      .output = -1,
-                                      .environment = environment});
+        std::vector<std::string> command{(folder / "criar-credenciadora-rede").string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        program = testsupport::Spawn(command, {.log = folder / "program.log",
+                                               .input = -1,
+                                               .dieWithParent = true,
+                                               .output = -1,
+                                               .environment = environment});
     }
 
     // The program's visible window with this title, the one the window manager shows (read as
@@ -190,6 +192,20 @@ TEST_F(ProgramUnderXvfb, ScalesWithTheScreen) {
     const std::string window = WaitForFocusedWindow(kCaption);
     ASSERT_FALSE(window.empty()) << "the window did not appear:\n" << ProgramLog();
     EXPECT_NE(Xdotool({"getwindowgeometry", window}).find("Geometry: 578x130"), std::string::npos);
+    CloseWindow(kCaption);
+    EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
+}
+
+// The program reads no command line: options that Qt would take for itself change nothing.
+TEST_F(ProgramUnderXvfb, TakesNoOptionsFromTheCommandLine) {
+    testsupport::WriteFile(folder / "connection.conf", testsupport::ConnectionFileFor(server));
+    StartProgram({}, {"-qwindowtitle", "Outro", "-qwindowgeometry", "400x300+0+0", "-reverse"});
+    const std::string window = WaitForFocusedWindow(kCaption);
+    ASSERT_FALSE(window.empty()) << "the window did not appear with its own title:\n"
+                                 << ProgramLog();
+    const std::string geometry = Xdotool({"getwindowgeometry", window});
+    EXPECT_NE(geometry.find("Geometry: 289x65"), std::string::npos) << geometry;
+    EXPECT_EQ(geometry.find("Position: 0,0 "), std::string::npos) << geometry;
     CloseWindow(kCaption);
     EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
 }
