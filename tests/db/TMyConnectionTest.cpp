@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace db {
@@ -24,10 +25,6 @@ protected:
             c.SetUsername(server.AppUser());
             c.SetPassword(server.AppPassword());
         });
-    }
-
-    std::size_t SessionsOfTheAppUser() {
-        return testsupport::SessionsOf(server, server.AppUser()).size();
     }
 
     int32_t SelectOne() { return testsupport::SelectOne(connection); }
@@ -61,17 +58,25 @@ TEST_F(TMyConnectionOnServer, AnErrorInBeforeConnectLeavesItClosed) {
     EXPECT_FALSE(connection.Connected());
 }
 
+// Known by its own session id: sessions that earlier tests closed may still be going away on
+// the server, so a count of the user's sessions would race with them.
 TEST_F(TMyConnectionOnServer, DestroyingItEndsTheSession) {
-    const std::size_t before = SessionsOfTheAppUser();
+    const auto listed = [this](const std::string& id) {
+        const auto sessions = testsupport::SessionsOf(server, server.AppUser());
+        return std::find(sessions.begin(), sessions.end(), id) != sessions.end();
+    };
+    std::string id;
     {
         testsupport::Station other(server);
-        other.connection.Open();
-        EXPECT_EQ(SessionsOfTheAppUser(), before + 1);
+        other.query.SetSQL("SELECT CONNECTION_ID() AS id");
+        other.query.Open();
+        id = other.query.FieldAsText("id").value_or("");
+        EXPECT_TRUE(listed(id));
     }
-    for (int i = 0; i < 100 && SessionsOfTheAppUser() != before; ++i) {
+    for (int i = 0; i < 250 && listed(id); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_EQ(SessionsOfTheAppUser(), before);
+    EXPECT_FALSE(listed(id));
 }
 
 TEST_F(TMyConnectionOnServer, ReachesARestartedServerWithTheNextStatement) {

@@ -56,6 +56,25 @@ int StartWatchdog(const fs::path& folder, bool keepFolder) {
     return ends[1];
 }
 
+// Whether every thread of the process is in the stopped state, as /proc tells it.
+bool AllThreadsStopped(pid_t pid) {
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    bool any = false;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // The state follows the command name, which is in parentheses and may hold blanks.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'T') {
+            return false;
+        }
+        any = true;
+    }
+    return any && !error;
+}
+
 } // namespace
 
 TestServer& TestServer::Shared() {
@@ -216,8 +235,18 @@ void TestServer::Kill() {
 }
 
 void TestServer::Suspend() {
-    if (Running() && kill(pid_, SIGSTOP) == 0) {
-        suspended_ = true;
+    if (!Running() || kill(pid_, SIGSTOP) != 0) {
+        return;
+    }
+    suspended_ = true;
+    // The signal only asks: on a busy machine the server's threads can still answer a statement
+    // or two before the kernel has stopped them all.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!AllThreadsStopped(pid_)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error("the test server did not stop on SIGSTOP");
+        }
+        std::this_thread::sleep_for(1ms);
     }
 }
 
