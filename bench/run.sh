@@ -19,7 +19,8 @@ report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 build/bench/crd-bench build/app/criar-credenciadora-rede "${quick[@]}" | tee "$report"
 build/bench/crd-bench-wine build-windows/criar-credenciadora-rede.exe \
-  build-windows/bench/win32/crd-floor-window.exe "${quick[@]}" | tee -a "$report"
+  build-windows/bench/win32/crd-floor-window.exe \
+  build-windows/bench/win32/crd-floor-window-controls.exe "${quick[@]}" | tee -a "$report"
 [ ${#quick[@]} -eq 0 ] || exit 0
 {
   cat <<'TXT'

@@ -1,6 +1,8 @@
 // The floor the Windows program's start is measured against: a bare Win32 window that connects
 // with the same Connector/C build, runs the same lookup and only then shows itself. It reads
 // the server's host, port, user, password and database, one per line, from floor.txt beside it.
+// Built a second time with CRD_FLOOR_WITH_CONTROLS (and the program's manifest), it also holds a
+// label and a button like the program's, so that what they cost shows apart.
 
 #include <windows.h>
 
@@ -61,6 +63,20 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const HWND window = CreateWindowExW(
         0, L"Floor", L"Floor", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
         CW_USEDEFAULT, 300, 100, nullptr, nullptr, instance, nullptr);
+#ifdef CRD_FLOOR_WITH_CONTROLS
+    const HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                   DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+    const HWND label = CreateWindowExW(0, L"STATIC", L"Credenciadora n\u00e3o cadastrada",
+                                       WS_CHILD | WS_VISIBLE | SS_CENTER, 8, 8, 273, 13, window,
+                                       nullptr, instance, nullptr);
+    const HWND button = CreateWindowExW(0, L"BUTTON", L"Criar credenciadora",
+                                        WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 8, 33, 273, 25,
+                                        window, nullptr, instance, nullptr);
+    for (const HWND control : {label, button}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+#endif
     ShowWindow(window, SW_SHOWNORMAL);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
