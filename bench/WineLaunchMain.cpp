@@ -85,6 +85,7 @@ int main(int argc, char* argv[]) {
                                server.Host() + "\n" + std::to_string(server.Port()) + "\n" +
                                    server.AppUser() + "\n" + server.AppPassword() + "\n" +
                                    server.Database() + "\n");
+        fs::permissions(folder / "floor.txt", fs::perms::owner_read | fs::perms::owner_write);
 
         const testsupport::XSession x(false);
         const winetest::WinePrefix prefix;

@@ -18,6 +18,7 @@ cmake --build build --parallel --target criar-credenciadora-rede crd-bench crd-b
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 build/bench/crd-bench build/app/criar-credenciadora-rede "${quick[@]}" | tee "$report"
+echo >>"$report"
 build/bench/crd-bench-wine build-windows/criar-credenciadora-rede.exe \
   build-windows/bench/win32/crd-floor-window.exe \
   build-windows/bench/win32/crd-floor-window-controls.exe "${quick[@]}" | tee -a "$report"

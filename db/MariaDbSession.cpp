@@ -90,9 +90,12 @@ void MariaDbSession::ThrowLastError(std::chrono::steady_clock::time_point sent) 
     const unsigned code = mysql_errno(handle_.get());
     const bool lost = EndsTheSession(code);
     // The library reports a read that ran out of time exactly as a session the server closed;
-    // only the time it took tells them apart.
-    const bool timedOut = lost && readWriteTimeout_.count() > 0 &&
-                          std::chrono::steady_clock::now() - sent >= readWriteTimeout_;
+    // only the time it took tells them apart. A closed session answers at once, while the
+    // system's own timer may end a wait a little early (Windows counts in timer ticks), hence
+    // the second's margin.
+    const bool timedOut =
+        lost && readWriteTimeout_.count() > 0 &&
+        std::chrono::steady_clock::now() - sent >= readWriteTimeout_ - std::chrono::seconds(1);
     throw DatabaseError(code, mysql_error(handle_.get()), lost, timedOut);
 }
 

@@ -54,20 +54,9 @@ connector_options=(
 )
 
 install_missing_tools() {
-  # The cross compiler, CMake and Ninja; its messages are not our output.
-  bash "$repo/scripts/bootstrap-windows.sh" >&2
-  local packages=(patch xz-utils) missing=() package
-  for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-      missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] && return
-  local as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  say "Installing: ${missing[*]}"
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+  # The cross compiler, CMake and Ninja, and what unpacks and patches the source; the installer's
+  # messages are not our output.
+  bash "$repo/scripts/bootstrap-windows.sh" patch xz-utils >&2
 }
 
 main_suite() {
@@ -156,19 +145,32 @@ deb822_stanzas() {
 }
 
 # A configuration of apt's that reads only our sources and keeps its lists, caches and status in
-# apt_dir, so that it needs no root and changes nothing of the system's apt. The hooks that
-# distributions attach to "apt-get update" act on the system's caches, so they are cleared here.
+# apt_dir, so that it needs no root and changes nothing of the system's apt. It keeps the
+# system's own settings (a proxy, a snapshot archive's validity), read from copies of apt's
+# configuration parts, but not the hooks that distributions attach to "apt-get update": they act
+# on the system's caches. apt reads the parts after this file, so the hooks are cleared by a last
+# part of our own.
 write_private_apt_configuration() {
-  local suite stanzas
+  local suite stanzas part
   suite=$(main_suite)
   stanzas=$(main_suite_source_stanzas "$suite")
   [ -n "$stanzas" ] || die "apt's sources have no entry for the main suite $suite"
   mkdir -p "$apt_dir"/{sources.list.d,preferences.d,state/lists/partial,cache/archives/partial}
   mkdir -p "$apt_dir/downloads"
+  rm -rf "$apt_dir/apt.conf.d"
+  mkdir -p "$apt_dir/apt.conf.d"
+  [ ! -f /etc/apt/apt.conf ] || cp /etc/apt/apt.conf "$apt_dir/apt.conf.d/00system"
+  for part in /etc/apt/apt.conf.d/*; do
+    [ ! -f "$part" ] || cp "$part" "$apt_dir/apt.conf.d/"
+  done
+  printf '#clear APT::Update::%s;\n' Pre-Invoke Post-Invoke Post-Invoke-Success \
+    >"$apt_dir/apt.conf.d/zzzz-no-update-hooks"
   printf '%s\n' "$stanzas" >"$apt_dir/sources.list.d/main.sources"
   : >"$apt_dir/sources.list"
   : >"$apt_dir/state/status"
   cat >"$apt_dir/apt.conf" <<EOF
+Dir::Etc::parts "$apt_dir/apt.conf.d";
+Dir::Etc::main "$apt_dir/no-main.conf";
 Dir::Etc::sourcelist "$apt_dir/sources.list";
 Dir::Etc::sourceparts "$apt_dir/sources.list.d";
 Dir::Etc::preferences "$apt_dir/preferences";
@@ -180,9 +182,6 @@ Dir::Cache "$apt_dir/cache";
 Dir::Cache::archives "$apt_dir/cache/archives";
 Dir::Cache::pkgcache "";
 Dir::Cache::srcpkgcache "";
-#clear APT::Update::Pre-Invoke;
-#clear APT::Update::Post-Invoke;
-#clear APT::Update::Post-Invoke-Success;
 EOF
   # As root apt downloads as its own sandbox user, who must be able to write there.
   if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
@@ -332,10 +331,31 @@ build() {
   rm -f "$files"* "${files%-*}.orig"*
 }
 
+# The newest version already built here with today's recipe, if any.
+newest_built_version() {
+  local stamp built=()
+  for stamp in "$root"/*/install/.recipe; do
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(recipe)" ]; then
+      stamp=${stamp%/install/.recipe}
+      built+=("${stamp##*/}")
+    fi
+  done
+  [ ${#built[@]} -eq 0 ] || printf '%s\n' "${built[@]}" | sort_versions_descending | head -n 1
+}
+
 main() {
   install_missing_tools
   exec 9>"$root/.lock"
   flock 9
+
+  # A build made here before is used again without asking the archive: the Windows build then
+  # needs no network. Removing BUILD_FOLDER/connector-c takes the newest version again.
+  local built
+  built=$(newest_built_version)
+  if [ -n "$built" ]; then
+    printf '%s\n' "$root/$built/install"
+    return
+  fi
 
   write_private_apt_configuration
   say "Updating the private package lists in $apt_dir"

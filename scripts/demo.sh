@@ -42,7 +42,8 @@ cleanup() {
   wait 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 # Qt wants a runtime folder of the user's alone; without one it makes /tmp/runtime-$USER and
 # leaves it there.
 mkdir -m 700 "$work/runtime"
@@ -82,6 +83,7 @@ export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR="$work/runtime"
 
 # Xvfb takes the first free display and writes its number once it accepts clients.
+: >"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 600); do [ "$(wc -l <"$work/display")" -ge 1 ] && break; sleep 0.05; done

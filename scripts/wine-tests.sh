@@ -25,17 +25,20 @@ cleanup() {
   wait 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 # Wine keeps its server's socket under TMPDIR.
 mkdir "$work/tmp"
 export TMPDIR="$work/tmp"
 
+: >"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
+display=":$(head -n 1 "$work/display")"
 (
-  export DISPLAY=":$(head -n 1 "$work/display")" WINEPREFIX="$work/prefix" WINEDEBUG=-all \
+  export DISPLAY="$display" WINEPREFIX="$work/prefix" WINEDEBUG=-all \
     WINEDLLOVERRIDES="mscoree,mshtml="
   # A prefix whose first process starts without a display shows no windows afterwards.
   wineboot --init >/dev/null 2>&1

@@ -9,10 +9,10 @@ namespace {
 
 // The per-monitor calls exist only on newer Windows; looked up at run time, so the program
 // still starts on older ones and imports nothing beyond what every Windows has.
-template <typename Function> Function SystemFunction(const wchar_t* module, const char* name) {
+template <typename Function> Function ModuleFunction(HMODULE module, const char* name) {
     Function function = nullptr;
-    if (const HMODULE loaded = GetModuleHandleW(module)) {
-        const FARPROC found = GetProcAddress(loaded, name);
+    if (module != nullptr) {
+        const FARPROC found = GetProcAddress(module, name);
         static_assert(sizeof found == sizeof function);
         std::memcpy(&function, &found, sizeof function);
     }
@@ -21,7 +21,6 @@ template <typename Function> Function SystemFunction(const wchar_t* module, cons
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
 constexpr int kEffectiveDpi = 0;
 
@@ -33,7 +32,7 @@ UINT MonitorDpi(HWND window) {
     }
     UINT dpi = 0;
     if (const auto getDpiForMonitor =
-            SystemFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor")) {
+            ModuleFunction<GetDpiForMonitorFunction>(shcore, "GetDpiForMonitor")) {
         UINT dpiX = 0;
         UINT dpiY = 0;
         if (SUCCEEDED(getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
@@ -56,7 +55,7 @@ UINT SystemDpi() {
 
 UINT WindowDpi(HWND window) {
     static const auto getDpiForWindow =
-        SystemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+        ModuleFunction<GetDpiForWindowFunction>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
     if (getDpiForWindow != nullptr) {
         if (const UINT dpi = getDpiForWindow(window); dpi != 0) {
             return dpi;
@@ -72,14 +71,10 @@ int Scaled(int pixels, UINT dpi) {
     return MulDiv(pixels, static_cast<int>(dpi), kLayoutDpi);
 }
 
-RECT WindowRectForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi) {
+SIZE WindowSizeForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi) {
     RECT rect{0, 0, Scaled(width, dpi), Scaled(height, dpi)};
-    static const auto adjustForDpi =
-        SystemFunction<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
-    if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, exStyle, dpi)) {
-        AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-    }
-    return rect;
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+    return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
 } // namespace app

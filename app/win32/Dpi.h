@@ -11,8 +11,9 @@ UINT WindowDpi(HWND window);
 // `pixels` at 96 dots per inch, scaled to `dpi`.
 int Scaled(int pixels, UINT dpi);
 
-// The outer rectangle of a window with these styles whose client area is `width` x `height`
-// at `dpi`, placed at the origin.
-RECT WindowRectForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi);
+// The outer size of a window with these styles whose client area is `width` x `height` at
+// `dpi`. The frame keeps the system's metrics: with the manifest's per-monitor awareness
+// ("True/PM") Windows scales a window's client area, never its title bar and borders.
+SIZE WindowSizeForClient(int width, int height, DWORD style, DWORD exStyle, UINT dpi);
 
 } // namespace app

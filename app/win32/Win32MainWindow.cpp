@@ -44,6 +44,28 @@ void Place(HWND control, const LayoutRect& rect, UINT dpi) {
                Scaled(rect.height, dpi), TRUE);
 }
 
+[[noreturn]] void ThrowWindowsError(const char* call) {
+    const DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length != 0 ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n')) {
+        message.pop_back();
+    }
+    throw std::runtime_error(std::string(call) + ": " +
+                             (message.empty() ? "erro " + std::to_string(code) : Narrow(message)));
+}
+
+RECT PrimaryWorkArea() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
+}
+
 } // namespace
 
 Win32MainWindow::Win32MainWindow(HINSTANCE instance,
@@ -52,15 +74,23 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance,
     : instance_(instance),
       FMain(*this, std::move(connectionFileCandidates), std::move(applicationTitle)) {
     RegisterWindowClass(instance_, &Win32MainWindow::WindowProcedure);
-    window_ = CreateWindowExW(kWindowExStyle, kWindowClass, Widen(kWindowCaption).c_str(),
-                              kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, nullptr, nullptr, instance_, this);
+    // Made on the screen it is centred on, so that it is laid out for that screen's dpi.
+    const RECT area = PrimaryWorkArea();
+    window_ =
+        CreateWindowExW(kWindowExStyle, kWindowClass, Widen(kWindowCaption).c_str(), kWindowStyle,
+                        area.left, area.top, 1, 1, nullptr, nullptr, instance_, this);
     if (window_ == nullptr) {
-        throw std::runtime_error("CreateWindowExW failed");
+        ThrowWindowsError("CreateWindowExW");
     }
-    CreateControls();
-    LayOut(WindowDpi(window_));
-    PlaceAtScreenCentre();
+    try {
+        CreateControls();
+    } catch (...) {
+        DestroyWindow(window_);
+        throw;
+    }
+    const UINT dpi = WindowDpi(window_);
+    LayOut(dpi);
+    PlaceAtScreenCentre(dpi);
 }
 
 Win32MainWindow::~Win32MainWindow() {
@@ -76,18 +106,20 @@ void Win32MainWindow::CreateControls() {
     statusLine_ = CreateWindowExW(0, L"STATIC", Widen(kInitialStatus).c_str(),
                                   WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0,
                                   window_, nullptr, instance_, nullptr);
+    if (statusLine_ == nullptr) {
+        ThrowWindowsError("CreateWindowExW (STATIC)");
+    }
     // The button is the window's first and only tab stop.
     button_ = CreateWindowExW(0, L"BUTTON", Widen(kButtonCaption).c_str(),
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0,
                               window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonId)),
                               instance_, nullptr);
-    if (statusLine_ == nullptr || button_ == nullptr) {
-        throw std::runtime_error("CreateWindowExW failed for a control");
+    if (button_ == nullptr) {
+        ThrowWindowsError("CreateWindowExW (BUTTON)");
     }
 }
 
 void Win32MainWindow::LayOut(UINT dpi) {
-    dpi_ = dpi;
     const HFONT previous = font_;
     font_ = LayoutFont(dpi);
     for (const HWND control : {statusLine_, button_}) {
@@ -100,21 +132,17 @@ void Win32MainWindow::LayOut(UINT dpi) {
     Place(button_, kButtonRect, dpi);
 }
 
-void Win32MainWindow::PlaceAtScreenCentre() {
-    const RECT frame =
-        WindowRectForClient(kClientWidth, kClientHeight, kWindowStyle, kWindowExStyle, dpi_);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& area = monitor.rcWork;
-    SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, width, height,
+void Win32MainWindow::PlaceAtScreenCentre(UINT dpi) {
+    const SIZE frame =
+        WindowSizeForClient(kClientWidth, kClientHeight, kWindowStyle, kWindowExStyle, dpi);
+    const RECT area = PrimaryWorkArea();
+    SetWindowPos(window_, nullptr, area.left + (area.right - area.left - frame.cx) / 2,
+                 area.top + (area.bottom - area.top - frame.cy) / 2, frame.cx, frame.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int Win32MainWindow::Run() {
+    endsTheProgram_ = true;
     FMain.Shown();
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
@@ -172,22 +200,21 @@ LRESULT Win32MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
         SetBkColor(context, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    case WM_SETCURSOR:
-        if (busy_) {
-            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-            return TRUE;
-        }
-        break;
     case WM_DPICHANGED: {
-        LayOut(HIWORD(wParam));
+        const UINT dpi = HIWORD(wParam);
+        LayOut(dpi);
+        // Where Windows suggests, at the size the client area needs at the new dpi.
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+        const SIZE frame =
+            WindowSizeForClient(kClientWidth, kClientHeight, kWindowStyle, kWindowExStyle, dpi);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, frame.cx, frame.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_DESTROY:
-        PostQuitMessage(0);
+        if (endsTheProgram_) {
+            PostQuitMessage(0);
+        }
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -214,7 +241,7 @@ void Win32MainWindow::ShowMessage(const std::string& text, const std::string& ca
 }
 
 void Win32MainWindow::SetBusy(bool busy) {
-    busy_ = busy;
+    // Nothing is dispatched while statements run, so the cursor set here stays until they end.
     if (busy) {
         cursorBeforeBusy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     } else {

@@ -16,7 +16,8 @@ namespace app {
 // hands its first show and each press to the window logic it owns. One per thread.
 class Win32MainWindow : private MainWindowView {
 public:
-    // Makes the window, hidden. Throws std::runtime_error when Windows refuses it.
+    // Makes the window, hidden. Throws std::runtime_error with Windows' own message when it
+    // refuses the window or a control.
     Win32MainWindow(HINSTANCE instance, std::vector<std::filesystem::path> connectionFileCandidates,
                     std::string applicationTitle);
     ~Win32MainWindow() override;
@@ -37,7 +38,7 @@ private:
     void CreateControls();
     // Font and control positions for `dpi`.
     void LayOut(UINT dpi);
-    void PlaceAtScreenCentre();
+    void PlaceAtScreenCentre(UINT dpi);
 
     void SetStatusText(const std::string& text) override;
     void SetButtonEnabled(bool enabled) override;
@@ -50,9 +51,9 @@ private:
     HWND statusLine_ = nullptr;
     HWND button_ = nullptr;
     HFONT font_ = nullptr;
-    UINT dpi_ = 0;
     HCURSOR cursorBeforeBusy_ = nullptr;
-    bool busy_ = false;
+    // Whether closing the window ends the message loop: once Run() has shown it.
+    bool endsTheProgram_ = false;
     TFMain FMain;
 };
 

@@ -150,7 +150,7 @@ TEST_F(ServerFaults, KilledBetweenTheTwoInsertsLeavesNeitherRow) {
 // session opened to clean up would undo nothing, cost a reconnect and risk hiding the error.
 TEST_F(ServerFaults, ALinkInsertThatTimesOutOpensNoSessionToCleanUp) {
     StallTheLinkInsert();
-    station.connection.SetReadWriteTimeout(2s);
+    station.connection.SetReadWriteTimeout(5s);
     station.connection.Open();
     CountOpens();
     EXPECT_EQ(FailedPress(station), "Lost connection to server during query");

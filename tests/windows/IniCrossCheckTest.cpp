@@ -25,19 +25,17 @@ using testsupport::TemporaryFolder;
 const char* const kKeys[] = {"DatabaseIP",   "Databasename", "Usuario", "Senha", "databaseip",
                              "DATABASENAME", "usuario",      "SENHA",   "Porta"};
 
-// UTF-16 in UTF-8 the way our reader converts a UTF-16 file: a lone surrogate becomes U+FFFD.
+// UTF-16 in UTF-8 by the system's own conversion, which also turns a lone surrogate into U+FFFD,
+// so that a fault of our reader's conversion cannot hide behind the same fault here.
 std::string Utf8(std::wstring_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else {
-            AppendCodePoint(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
-        }
+    if (text.empty()) {
+        return {};
     }
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
     return out;
 }
 

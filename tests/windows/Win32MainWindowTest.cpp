@@ -95,10 +95,15 @@ TEST_F(Win32Window, IsLaidOutAgainWhenItsMonitorsResolutionChanges) {
     EXPECT_EQ(RectInParent(button), (ChildRect{12, 50, 410, 38}));
     EXPECT_EQ(FontOf(status).lfHeight, -16);
     EXPECT_EQ(FontOf(button).lfHeight, -16);
+    // Where Windows suggested, with the client area the layout needs at 144 dpi.
     RECT now;
     GetWindowRect(frame, &now);
     EXPECT_EQ(now.left, 100);
-    EXPECT_EQ(now.right - now.left, 440);
+    EXPECT_EQ(now.top, 100);
+    RECT client;
+    GetClientRect(frame, &client);
+    EXPECT_EQ(client.right, 434);
+    EXPECT_EQ(client.bottom, 98);
 }
 
 TEST(Win32ApplicationTitle, LowersEveryCharacterAfterTheFirstAsWindowsDoes) {

@@ -9,8 +9,8 @@ sample=$2
 
 for tool in Xvfb openbox wine wineboot wineserver; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
+    echo "$tool is not installed (scripts/bootstrap-windows.sh installs it)"
+    exit 1
   fi
 done
 
@@ -23,6 +23,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # Wine keeps its server's socket under TMPDIR.
 mkdir "$work/tmp"
@@ -39,8 +40,12 @@ if [ -z "$display" ]; then
   exit 1
 fi
 export DISPLAY=":$display"
-openbox >"$work/openbox.log" 2>&1 &
+# openbox, with configuration folders of its own, says when it manages windows.
+XDG_CONFIG_HOME="$work/openbox" XDG_CACHE_HOME="$work/openbox" \
+  openbox --startup 'echo openbox-ready' >"$work/openbox.log" 2>&1 &
 pids+=($!)
+for _ in $(seq 300); do grep -qx openbox-ready "$work/openbox.log" && break; sleep 0.05; done
+grep -qx openbox-ready "$work/openbox.log" || { echo "openbox did not start"; exit 1; }
 wineboot --init >/dev/null 2>&1
 
 failures=0
