@@ -9,8 +9,9 @@ set -euo pipefail
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
-packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 googletest cmake ninja-build
-  xvfb openbox "$@")
+# Wine's TLS (its Schannel) is GnuTLS underneath, which Wine only recommends.
+packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 libgnutls30:i386 googletest
+  cmake ninja-build xvfb openbox "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev libx11-dev
   libmariadb-dev
   libgtest-dev googletest
+  libssl-dev openssl
   mariadb-server mariadb-client
   xvfb xdotool openbox imagemagick
   fontconfig fonts-liberation2

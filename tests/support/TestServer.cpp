@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -82,8 +83,8 @@ TestServer& TestServer::Shared() {
     return server;
 }
 
-TestServer::TestServer()
-    : folder_(MakeTemporaryFolder()), adminPassword_(RandomHex(24)), appPassword_(RandomHex(24)) {
+TestServer::TestServer(TestServerOptions options)
+    : folder_(MakeTemporaryFolder()), options_(std::move(options)), adminPassword_(RandomHex(24)), appPassword_(RandomHex(24)) {
     Initialise();
 }
 
@@ -163,6 +164,8 @@ void TestServer::Start() {
                                      "--innodb-buffer-pool-size=128M",
                                      "--innodb-flush-log-at-trx-commit=2",
                                      "--max-connections=500"};
+    command.insert(command.end(), options_.serverArguments.begin(),
+                   options_.serverArguments.end());
     if (RunningAsRoot()) {
         command.push_back("--user=root");
     }

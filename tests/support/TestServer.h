@@ -13,6 +13,12 @@ namespace testsupport {
 
 using SqlRow = std::vector<std::optional<std::string>>;
 
+// How a throwaway server is started beyond the harness's own settings.
+struct TestServerOptions {
+    // Further server options, such as "--autocommit=0", given on every start.
+    std::vector<std::string> serverArguments;
+};
+
 // A throwaway MariaDB server of the test run's own: a fresh data folder under the system's
 // temporary folder, listening on a free loopback port and on a socket in that folder, with a
 // test database, an administrator and an application user whose passwords are made per run.
@@ -20,7 +26,7 @@ using SqlRow = std::vector<std::optional<std::string>>;
 // the test process dies any other way.
 class TestServer {
 public:
-    TestServer();
+    explicit TestServer(TestServerOptions options = {});
     // A server whose data stays in `folder` between runs (for the demo); its passwords are kept
     // there too. The folder is made when it does not exist.
     explicit TestServer(const std::filesystem::path& folder);
@@ -69,6 +75,7 @@ private:
     void CreateDatabaseAndUsers();
 
     std::filesystem::path folder_;
+    TestServerOptions options_;
     std::string host_ = "127.0.0.1";
     int port_ = 0;
     std::string database_ = "velmarotex";
