@@ -14,5 +14,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # The runtime goes into the executables, so they run under Wine without MinGW's DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# Archives without the members' times, owners and modes, so that two builds of one commit give the
+# same bytes (this file is read on every configure, unlike the flags above).
+foreach(_crd_language C CXX)
+    set(CMAKE_${_crd_language}_ARCHIVE_CREATE "<CMAKE_AR> qcD <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${_crd_language}_ARCHIVE_APPEND "<CMAKE_AR> qD <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${_crd_language}_ARCHIVE_FINISH "<CMAKE_RANLIB> -D <TARGET>")
+endforeach()
+
 # CTest runs the test programs under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -16,7 +16,13 @@ targets=(--target criar-credenciadora-rede)
 
 bash scripts/bootstrap-windows.sh
 connector=$(bash scripts/connector-c-windows.sh build-windows | tail -n 1)
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DCRD_CONNECTOR_C_ROOT="$connector" >/dev/null
+# What goes into the program, also kept in build-windows/components.txt; the notices must name it.
+bash scripts/windows-components.sh "$connector" build-windows/components.txt
+# CMake reads the toolchain only when it first configures a build folder, and warns of it as
+# unused on every later run.
+toolchain=()
+[ -f build-windows/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake)
+cmake -S . -B build-windows -G Ninja "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DCRD_CONNECTOR_C_ROOT="$connector" >/dev/null
 cmake --build build-windows --parallel "${targets[@]}"
 echo "build-windows/criar-credenciadora-rede.exe"

@@ -8,7 +8,13 @@
 #
 # Everything it makes stays in BUILD_FOLDER/connector-c/: a private apt configuration (apt/) that
 # leaves the system's sources, lists and caches alone, and one folder per Debian version holding
-# the extracted source, the build and the install.
+# the extracted source, the build and the install. The install folder's .source names the Debian
+# version and the SHA-256 of the upstream tarball it was built from.
+#
+# Only the main suite's source can be had: the archive serves the main suite's source files, but
+# the security suite's are not served to this machine. The main suite keeps only its newest
+# version, so what a fresh build folder gets moves on with Debian's point releases; the build
+# names what it got, and CI compares that with THIRD-PARTY-NOTICES.txt.
 set -euo pipefail
 unset CDPATH
 
@@ -184,13 +190,33 @@ Dir::Cache::archives "$apt_dir/cache/archives";
 Dir::Cache::pkgcache "";
 Dir::Cache::srcpkgcache "";
 EOF
-  # As root apt downloads as its own sandbox user, who must be able to write there.
+  # As root apt downloads as its own sandbox user, who must be able to write there. Beneath a
+  # folder closed to other users (a clone in /root) that user cannot reach it; apt would then
+  # warn and download as root anyway, so it is told to. The files are checked against the signed
+  # index either way.
   if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
     chown _apt "$apt_dir/downloads"
+    if ! runuser -u _apt -- test -w "$apt_dir/downloads" 2>/dev/null; then
+      printf 'APT::Sandbox::User "root";\n' >>"$apt_dir/apt.conf"
+    fi
   fi
 }
 
 private_apt() { APT_CONFIG="$apt_dir/apt.conf" "$@"; }
+
+# Without the network apt only warns and leaves no source index, and every later step would
+# blame the sources: say what went wrong, with apt's own words.
+update_private_lists() {
+  local log="$apt_dir/update.log"
+  say "Updating the private package lists in $apt_dir"
+  private_apt apt-get update -q >"$log" 2>&1 || true
+  cat "$log" >&2
+  if ! compgen -G "$apt_dir/state/lists/*_Sources*" >/dev/null; then
+    grep -E '^(W|E): ' "$log" >&2 || true
+    die "cannot reach the package archive, and no Connector/C was built in $root before:" \
+      "the first Windows build needs the network"
+  fi
+}
 
 versions_newest_first() {
   private_apt apt-cache showsrc --only-source "$source_package" |
@@ -242,7 +268,7 @@ repo_patches() { find "$repo/cmake/patches" -maxdepth 1 -name '*.patch' | sort; 
 # What the install was made from besides the version: a change to the options or the patches
 # makes the next run build again.
 recipe() {
-  printf '%s\n' "${connector_options[@]}"
+  printf '%s\n' "${connector_options[@]}" "$(prefix_map_flag "VERSION_FOLDER")"
   repo_patches | xargs -r sha256sum | sed "s|$repo/||"
   sha256sum "$repo/cmake/mingw-w64-i686.cmake" | sed "s|$repo/||"
 }
@@ -267,6 +293,7 @@ extract_libmariadb() {
 
 # Debian's own patches that touch libmariadb/ are applied first, so the library is the one that
 # Debian ships; a patch that also touches the server cannot be split here and stops the build.
+debian_patches_applied=()
 apply_debian_patches() {
   local version=$1 source=$2 debian work patch
   debian=$(debian_tarball "$version")
@@ -284,6 +311,7 @@ apply_debian_patches() {
         die "Debian's patch $patch touches libmariadb/ and the server together"
       fi
       say "Applying Debian's $patch"
+      debian_patches_applied+=("$patch")
       patch -d "$source" -p2 --forward --batch --quiet <"$work/debian/patches/$patch" >&2
     done <"$work/debian/patches/series"
   fi
@@ -299,6 +327,31 @@ apply_repo_patches() {
   done < <(repo_patches)
 }
 
+# Connector/C leaves __FILE__ in the library; its paths are written from the version folder on,
+# so that builds in folders of different names give the same bytes.
+prefix_map_flag() { printf '%s\n' "-ffile-prefix-map=$1/=connector-c/"; }
+
+# The value of a "#define NAME "value"" line.
+defined_string() { sed -n "s/^#define $1 \"\\([^\"]*\\)\".*/\\1/p" "$2" | head -n 1; }
+
+# Names what the install was built from, for the notices: Connector/C's own version and the zlib
+# it bundles, the Debian version, and the upstream tarball's SHA-256 (apt checked the tarball
+# against the signed index).
+write_source_record() {
+  local version=$1 source=$2 install=$3 tarball
+  tarball=$(orig_tarball "$version")
+  {
+    printf 'connector-c: %s\n' \
+      "$(defined_string MARIADB_PACKAGE_VERSION "$install/include/mariadb/mariadb_version.h")"
+    printf 'zlib: %s\n' "$(defined_string ZLIB_VERSION "$source/external/zlib/zlib.h")"
+    printf 'source-package: %s\n' "$source_package"
+    printf 'version: %s\n' "$version"
+    printf 'tarball: %s\n' "${tarball##*/}"
+    printf 'sha256: %s\n' "$(sha256sum "$tarball" | cut -d' ' -f1)"
+    printf 'debian-patches: %s\n' "${debian_patches_applied[*]:-none}"
+  } >"$install/.source"
+}
+
 build() {
   local version=$1 folder source build install log
   folder="$root/$(folder_version "$version")"
@@ -311,7 +364,8 @@ build() {
   rm -rf "$build" "$install"
   if ! cmake -S "$source" -B "$build" -G Ninja --no-warn-unused-cli \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-i686.cmake" \
-    -DCMAKE_INSTALL_PREFIX="$install" "${connector_options[@]}" >"$log" 2>&1; then
+    -DCMAKE_INSTALL_PREFIX="$install" -DCMAKE_C_FLAGS="$(prefix_map_flag "$folder")" \
+    "${connector_options[@]}" >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     die "configuring Connector/C failed"
   fi
@@ -325,6 +379,7 @@ build() {
     tail -n 30 "$log" >&2
     die "building Connector/C failed"
   fi
+  write_source_record "$version" "$source" "$install"
   recipe >"$install/.recipe"
   # The install is all that is reused; the downloaded tarballs are large.
   local files
@@ -359,8 +414,7 @@ main() {
   fi
 
   write_private_apt_configuration
-  say "Updating the private package lists in $apt_dir"
-  private_apt apt-get update -q >&2
+  update_private_lists
 
   local versions version
   versions=$(versions_newest_first)
@@ -377,7 +431,7 @@ main() {
     fi
     say "The source of $source_package $version did not download; trying an older version"
   done <<<"$versions"
-  die "no version of $source_package downloaded"
+  die "no version of $source_package could be downloaded from the package archive (apt's words above)"
 }
 
 main
