@@ -3,6 +3,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
+#include "tests/support/Listeners.h"
 #include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ class ConnectionTargetReaches : public ConnectionTarget,
 
 TEST_P(ConnectionTargetReaches, TheServerOnThatPortOverTcp) {
     ASSERT_TRUE(kEnvironmentSet);
+    // Both reach the server by the name "localhost".
+    ASSERT_TRUE(testsupport::LocalhostResolves()) << testsupport::kLocalhostDoesNotResolve;
     ConnectTo(GetParam().host, server.Port());
     EXPECT_EQ(ServerPort(), std::to_string(server.Port()));
 }

@@ -2,31 +2,78 @@
 
 #include "tests/support/TestServer.h"
 
+#ifndef _WIN32
+#include "tests/support/Processes.h"
+
+#include <unistd.h>
+#endif
+
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
 namespace testsupport {
+namespace {
 
-TemporaryFolder::TemporaryFolder() {
+std::filesystem::path MakeUniqueFolder(const std::filesystem::path& parent) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate = std::filesystem::temp_directory_path() /
-                               ("crd-test-" + std::to_string(random()) + std::to_string(random()));
+        const auto candidate =
+            parent / ("crd-test-" + std::to_string(random()) + std::to_string(random()));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
-            path_ = candidate;
-            return;
+            return candidate;
         }
     }
     throw std::runtime_error("cannot make a temporary folder");
 }
 
-TemporaryFolder::~TemporaryFolder() {
+void RemoveEverything(const std::filesystem::path& folder) {
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(folder, ignored);
+}
+
+#ifndef _WIN32
+// The folder that holds every temporary folder of this test process. A process that aborts
+// (std::terminate, a failed assertion) runs no destructor, so a watchdog removes it then.
+class ProcessFolder {
+public:
+    ProcessFolder()
+        : path_(MakeUniqueFolder(std::filesystem::temp_directory_path())),
+          watchdog_(RemoveWhenClosed(path_)) {}
+    ~ProcessFolder() {
+        RemoveEverything(path_);
+        close(watchdog_);
+    }
+    ProcessFolder(const ProcessFolder&) = delete;
+    ProcessFolder& operator=(const ProcessFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    int watchdog_;
+};
+#endif
+
+std::filesystem::path ParentOfTemporaryFolders() {
+#ifdef _WIN32
+    // Under Wine the system's temporary folder is in a throwaway prefix that goes with the run.
+    return std::filesystem::temp_directory_path();
+#else
+    static const ProcessFolder folder;
+    return folder.Path();
+#endif
+}
+
+} // namespace
+
+TemporaryFolder::TemporaryFolder() : path_(MakeUniqueFolder(ParentOfTemporaryFolders())) {}
+
+TemporaryFolder::~TemporaryFolder() {
+    RemoveEverything(path_);
 }
 
 std::string HexEncode(std::string_view text) {

@@ -8,7 +8,8 @@ namespace testsupport {
 
 class TestServer;
 
-// A folder under the system's temporary folder, removed with everything in it at the end.
+// A folder under the system's temporary folder, removed with everything in it at the end, or
+// by a watchdog when the test process aborts.
 class TemporaryFolder {
 public:
     TemporaryFolder();

@@ -1,6 +1,7 @@
 #include "tests/support/Listeners.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -8,6 +9,18 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+bool LocalhostResolves() {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const bool resolves = getaddrinfo("localhost", nullptr, &hints, &found) == 0;
+    if (found != nullptr) {
+        freeaddrinfo(found);
+    }
+    return resolves;
+}
 
 int ListenOnLoopback(int& port) {
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

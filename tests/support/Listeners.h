@@ -9,6 +9,15 @@ namespace testsupport {
 // A socket listening on a free loopback port, which it stores in `port`; throws when it cannot.
 int ListenOnLoopback(int& port);
 
+// Whether "localhost" resolves here to an address, as the client library resolves it. Machines
+// without /etc/hosts (a debootstrap root, some containers) cannot resolve it.
+bool LocalhostResolves();
+
+// Why a test that connects to "localhost" cannot pass on such a machine.
+inline constexpr const char* kLocalhostDoesNotResolve =
+    "\"localhost\" does not resolve on this machine (it has no /etc/hosts entry for it), so "
+    "neither this test nor the program can reach a server by that name here";
+
 // A loopback port that takes connections but is not a MySQL server: it either never says
 // anything, or answers every connection with `greeting` and hangs up.
 class FakeServer {

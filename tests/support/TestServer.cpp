@@ -84,7 +84,8 @@ TestServer& TestServer::Shared() {
 }
 
 TestServer::TestServer(TestServerOptions options)
-    : folder_(MakeTemporaryFolder()), options_(std::move(options)), adminPassword_(RandomHex(24)), appPassword_(RandomHex(24)) {
+    : folder_(MakeTemporaryFolder()), options_(std::move(options)), adminPassword_(RandomHex(24)),
+      appPassword_(RandomHex(24)) {
     Initialise();
 }
 
@@ -126,8 +127,11 @@ TestServer::~TestServer() {
 }
 
 void TestServer::InstallDataFolder() {
+    // Without --force the set-up stops where the machine's own name does not resolve (no
+    // /etc/hosts); the server skips name look-ups, and the harness's users are made by address.
     std::vector<std::string> command{FindProgram({"mariadb-install-db", "mysql_install_db"}),
                                      "--no-defaults",
+                                     "--force",
                                      "--datadir=" + (folder_ / "data").string(),
                                      "--tmpdir=" + (folder_ / "tmp").string(),
                                      "--auth-root-authentication-method=normal",
@@ -164,8 +168,7 @@ void TestServer::Start() {
                                      "--innodb-buffer-pool-size=128M",
                                      "--innodb-flush-log-at-trx-commit=2",
                                      "--max-connections=500"};
-    command.insert(command.end(), options_.serverArguments.begin(),
-                   options_.serverArguments.end());
+    command.insert(command.end(), options_.serverArguments.begin(), options_.serverArguments.end());
     if (RunningAsRoot()) {
         command.push_back("--user=root");
     }
