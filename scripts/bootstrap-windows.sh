@@ -19,10 +19,14 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# sudo drops the caller's environment, and so a DEBIAN_FRONTEND exported here: apt-get gets it
+# through env, after sudo.
+apt_get() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
+# Wine's 32-bit half comes from Debian's i386 architecture, which is added to the whole system.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${as_root[@]}" dpkg --add-architecture i386
 fi
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

@@ -34,13 +34,16 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
+# sudo drops the caller's environment, and so a DEBIAN_FRONTEND exported here: apt-get gets it
+# through env, after sudo.
+apt_get() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
+apt_get update -q
 # The server package must not start a system-wide server: the tests start their own.
 if [ ! -e /usr/sbin/policy-rc.d ]; then
   trap '"${as_root[@]}" rm -f /usr/sbin/policy-rc.d' EXIT
   printf '#!/bin/sh\nexit 101\n' | "${as_root[@]}" tee /usr/sbin/policy-rc.d >/dev/null
   "${as_root[@]}" chmod +x /usr/sbin/policy-rc.d
 fi
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_get install -y -q --no-install-recommends "${missing[@]}"

@@ -36,9 +36,13 @@ cp build/app/criar-credenciadora-rede "$sample/program/"
 # carries our requests ("rows").
 work=$(mktemp -d)
 pids=()
+server=
 cleanup() {
-  exec 7>&- 2>/dev/null || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # The sample server shuts its database down cleanly once its input closes, and waits for it
+  # (a bounded wait of its own). Killed, it would leave the kept database to crash recovery.
+  exec 7>&- 2>/dev/null || true
+  [ -z "$server" ] || wait "$server" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -49,12 +53,15 @@ trap 'exit 130' INT TERM
 mkdir -m 700 "$work/runtime"
 
 mkfifo "$work/requests"
-build/tests/crd-sample-server --keep "$sample/db" "$sample/program" <"$work/requests" >"$work/server.out" 2>&1 &
-pids+=($!)
+# In a session of its own, so that Ctrl-C at the terminal reaches only this script, which then
+# closes the server's input.
+setsid build/tests/crd-sample-server --keep "$sample/db" "$sample/program" <"$work/requests" \
+  >"$work/server.out" 2>&1 &
+server=$!
 exec 7>"$work/requests"
 for _ in $(seq 600); do
   grep -q '^ready' "$work/server.out" 2>/dev/null && break
-  kill -0 "${pids[0]}" 2>/dev/null || { cat "$work/server.out" >&2; exit 1; }
+  kill -0 "$server" 2>/dev/null || { cat "$work/server.out" >&2; exit 1; }
   sleep 0.1
 done
 echo "Sample database: $(grep '^ready' "$work/server.out" | cut -d' ' -f2)"

@@ -30,6 +30,11 @@ trap 'exit 130' INT TERM
 # Wine keeps its server's socket under TMPDIR.
 mkdir "$work/tmp"
 export TMPDIR="$work/tmp"
+# A new prefix writes menus and file associations for the desktop under HOME
+# (~/.config/menus, ~/.local/share/applications, …): the run has a HOME of its own.
+mkdir "$work/home"
+export HOME="$work/home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
 : >"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
