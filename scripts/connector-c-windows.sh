@@ -204,15 +204,15 @@ EOF
 
 private_apt() { APT_CONFIG="$apt_dir/apt.conf" "$@"; }
 
-# Without the network apt only warns and leaves no source index, and every later step would
-# blame the sources: say what went wrong, with apt's own words.
+# Without the network apt only warns (its words are shown) and leaves no source index, and every
+# later step would blame the sources ("put some deb-src URIs in your sources.list"): say what
+# went wrong.
 update_private_lists() {
   local log="$apt_dir/update.log"
   say "Updating the private package lists in $apt_dir"
   private_apt apt-get update -q >"$log" 2>&1 || true
   cat "$log" >&2
   if ! compgen -G "$apt_dir/state/lists/*_Sources*" >/dev/null; then
-    grep -E '^(W|E): ' "$log" >&2 || true
     die "cannot reach the package archive, and no Connector/C was built in $root before:" \
       "the first Windows build needs the network"
   fi
