@@ -54,9 +54,9 @@ done <"$record"
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 {
-  echo "THIRD-PARTY-NOTICES.txt does not name what this build links in. Its lines"
+  echo "THIRD-PARTY-NOTICES.txt does not name what this build links in: it lacks"
   printf '    %s\n' "${missing[@]}"
-  echo "are not there. To update the notices: replace the lines under \"Built from\" with"
+  echo "To update the notices, replace the lines under \"Built from\" with"
   sed 's/^/    /' "$record"
   echo "then read the new versions' licences (Connector/C's COPYING.LIB, debian/copyright of its"
   echo "source package, zlib.h; /usr/share/doc/$runtime_package/copyright and"
