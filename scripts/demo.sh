@@ -49,8 +49,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 # Qt wants a runtime folder of the user's alone; without one it makes /tmp/runtime-$USER and
-# leaves it there.
+# leaves it there. fontconfig writes a cache of its own under ~/.cache when the system's is older
+# than the fonts: the run's cache goes with the run.
 mkdir -m 700 "$work/runtime"
+export XDG_CACHE_HOME="$work/cache"
 
 mkfifo "$work/requests"
 # In a session of its own, so that Ctrl-C at the terminal reaches only this script, which then
