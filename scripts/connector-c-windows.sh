@@ -11,10 +11,11 @@
 # the extracted source, the build and the install. The install folder's .source names the Debian
 # version and the SHA-256 of the upstream tarball it was built from.
 #
-# Only the main suite's source can be had: the archive serves the main suite's source files, but
-# the security suite's are not served to this machine. The main suite keeps only its newest
-# version, so what a fresh build folder gets moves on with Debian's point releases; the build
-# names what it got, and CI compares that with THIRD-PARTY-NOTICES.txt.
+# Only the main suite's source can be downloaded: the security suite's source files are not
+# served, so a security update of MariaDB reaches this build with Debian's next point release.
+# The main suite keeps only its newest version, so what a fresh build folder gets moves on with
+# the point releases; the build names what it got, and CI compares that with
+# THIRD-PARTY-NOTICES.txt.
 set -euo pipefail
 unset CDPATH
 
