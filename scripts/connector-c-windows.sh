@@ -192,7 +192,7 @@ Dir::Cache::pkgcache "";
 Dir::Cache::srcpkgcache "";
 EOF
   # As root apt downloads as its own sandbox user, who must be able to write there. Beneath a
-  # folder closed to other users (a clone in /root) that user cannot reach it; apt would then
+  # folder closed to other users (a clone in root's home) that user cannot reach it; apt would then
   # warn and download as root anyway, so it is told to. The files are checked against the signed
   # index either way.
   if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
