@@ -432,7 +432,8 @@ main() {
     fi
     say "The source of $source_package $version did not download; trying an older version"
   done <<<"$versions"
-  die "no version of $source_package could be downloaded from the package archive (apt's words above)"
+  die "no version of $source_package could be downloaded from the package archive" \
+    "(apt's words above)"
 }
 
 main
