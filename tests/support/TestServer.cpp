@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "tests/support/Processes.h"
+#include "tests/support/TestCertificates.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -78,13 +79,23 @@ bool AllThreadsStopped(pid_t pid) {
 
 } // namespace
 
+TestServerOptions TlsServerOptions(const TestCertificates& certificates, bool demanded) {
+    TestServerOptions options;
+    options.serverArguments = {"--ssl-cert=" + certificates.ServerCertificate().string(),
+                               "--ssl-key=" + certificates.ServerKey().string(),
+                               "--ssl-ca=" + certificates.Authority().string()};
+    options.requireSecureTransport = demanded;
+    return options;
+}
+
 TestServer& TestServer::Shared() {
     static TestServer server;
     return server;
 }
 
 TestServer::TestServer(TestServerOptions options)
-    : folder_(MakeTemporaryFolder()), options_(std::move(options)), adminPassword_(RandomHex(24)), appPassword_(RandomHex(24)) {
+    : folder_(MakeTemporaryFolder()), options_(std::move(options)), adminPassword_(RandomHex(24)),
+      appPassword_(RandomHex(24)) {
     Initialise();
 }
 
@@ -164,13 +175,15 @@ void TestServer::Start() {
                                      "--innodb-buffer-pool-size=128M",
                                      "--innodb-flush-log-at-trx-commit=2",
                                      "--max-connections=500"};
-    command.insert(command.end(), options_.serverArguments.begin(),
-                   options_.serverArguments.end());
+    command.insert(command.end(), options_.serverArguments.begin(), options_.serverArguments.end());
     if (RunningAsRoot()) {
         command.push_back("--user=root");
     }
     pid_ = Spawn(command, {.log = folder_ / "server.out", .dieWithParent = true});
     WaitUntilReady();
+    if (options_.requireSecureTransport) {
+        Exec("SET GLOBAL require_secure_transport = ON");
+    }
 }
 
 void TestServer::WaitUntilReady() {
@@ -206,7 +219,8 @@ void TestServer::CreateDatabaseAndUsers() {
     Exec("CREATE USER IF NOT EXISTS '" + appUser_ + "'@'127.0.0.1' IDENTIFIED BY '" + appPassword_ +
          "'");
     Exec("GRANT SELECT, INSERT ON " + database_ + ".* TO '" + appUser_ + "'@'127.0.0.1'");
-    admin_.Close();
+    // The session stays: with TLS demanded, a new one could not be opened.
+    Exec("USE " + database_);
     admin_.SetDatabase(database_);
 }
 
