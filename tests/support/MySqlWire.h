@@ -46,7 +46,8 @@ public:
     MalformedPacket() : std::runtime_error("malformed MySQL packet") {}
 };
 
-// Reads a packet's payload from the front; throws MalformedPacket past its end.
+// Reads a packet's payload from the front; throws MalformedPacket past its end. It reads the
+// payload in place, which must outlive it.
 class PayloadReader {
 public:
     explicit PayloadReader(std::string_view payload) : rest_(payload) {}

@@ -6,6 +6,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -50,7 +51,8 @@ std::string PacketStream::TlsVersion() const {
 }
 
 Packet PacketStream::ReadPacket() {
-    mysqlwire::PayloadReader header(ReadExactly(4));
+    const std::string headerBytes = ReadExactly(4);
+    mysqlwire::PayloadReader header(headerBytes);
     const uint32_t length = header.Int2() | (static_cast<uint32_t>(header.Int1()) << 16);
     Packet packet;
     packet.sequence = header.Int1();
