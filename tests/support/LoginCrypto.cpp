@@ -1,6 +1,7 @@
 #include "tests/support/LoginCrypto.h"
 
 #include <fstream>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -116,6 +117,10 @@ RsaKeyPair::RsaKeyPair(const std::filesystem::path& privateKey,
 RsaKeyPair::~RsaKeyPair() = default;
 
 std::optional<std::string> RsaKeyPair::Decrypt(std::string_view cipher) const {
+    // A block that is not one leaves OpenSSL's errors behind, which would be read as another's.
+    struct ClearErrors {
+        ~ClearErrors() { ERR_clear_error(); }
+    } clearErrors;
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
         EVP_PKEY_CTX_new(key_.get(), nullptr), &EVP_PKEY_CTX_free);
     const auto* in = reinterpret_cast<const unsigned char*>(cipher.data());
