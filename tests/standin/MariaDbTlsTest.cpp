@@ -75,11 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
                     TlsCase{"DemandedRefusesAPlainClient", true, false, false}),
     [](const testing::TestParamInfo<TlsCase>& info) { return info.param.name; });
 
-// The harness's own administrator session, which has no TLS, still works on a server that
-// demands it, and the server variable is on.
-TEST(MariaDbWithTlsDemanded, KeepsTheHarnessSessionAndDemandsTls) {
-    EXPECT_EQ(TlsServer(true).Scalar("SELECT @@GLOBAL.require_secure_transport"), "1");
-    EXPECT_EQ(TlsServer(false).Scalar("SELECT @@GLOBAL.require_secure_transport"), "0");
+// The harness's own session takes the TLS offered, as the program does, so it works also where
+// TLS is demanded; the server variable says which server demands it.
+TEST(MariaDbWithTlsHarness, LogsInOverTlsWhereverItIsOffered) {
+    for (const bool demanded : {false, true}) {
+        TestServer& server = TlsServer(demanded);
+        EXPECT_EQ(server.Scalar("SELECT @@GLOBAL.require_secure_transport"), demanded ? "1" : "0");
+        EXPECT_NE(server
+                      .Scalar("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                              "WHERE VARIABLE_NAME = 'Ssl_cipher'")
+                      .value_or(""),
+                  "");
+    }
 }
 
 } // namespace

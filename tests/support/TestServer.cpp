@@ -84,7 +84,9 @@ TestServerOptions TlsServerOptions(const TestCertificates& certificates, bool de
     options.serverArguments = {"--ssl-cert=" + certificates.ServerCertificate().string(),
                                "--ssl-key=" + certificates.ServerKey().string(),
                                "--ssl-ca=" + certificates.Authority().string()};
-    options.requireSecureTransport = demanded;
+    if (demanded) {
+        options.serverArguments.push_back("--require-secure-transport=ON");
+    }
     return options;
 }
 
@@ -181,9 +183,6 @@ void TestServer::Start() {
     }
     pid_ = Spawn(command, {.log = folder_ / "server.out", .dieWithParent = true});
     WaitUntilReady();
-    if (options_.requireSecureTransport) {
-        Exec("SET GLOBAL require_secure_transport = ON");
-    }
 }
 
 void TestServer::WaitUntilReady() {
@@ -219,8 +218,7 @@ void TestServer::CreateDatabaseAndUsers() {
     Exec("CREATE USER IF NOT EXISTS '" + appUser_ + "'@'127.0.0.1' IDENTIFIED BY '" + appPassword_ +
          "'");
     Exec("GRANT SELECT, INSERT ON " + database_ + ".* TO '" + appUser_ + "'@'127.0.0.1'");
-    // The session stays: with TLS demanded, a new one could not be opened.
-    Exec("USE " + database_);
+    admin_.Close();
     admin_.SetDatabase(database_);
 }
 

@@ -17,17 +17,13 @@ using SqlRow = std::vector<std::optional<std::string>>;
 struct TestServerOptions {
     // Further server options, such as "--autocommit=0", given on every start.
     std::vector<std::string> serverArguments;
-    // Refuses every TCP client that does not switch to TLS, as --require-secure-transport=ON
-    // does. It is the same server variable, set on each start once the harness's administrator
-    // session is open, since that session has no TLS: it stays open, while a new one would be
-    // refused too.
-    bool requireSecureTransport = false;
 };
 
 class TestCertificates;
 
 // A server that offers TLS with the test certificate (clients may verify it against the test
-// authority); with `demanded`, a client that does not switch to TLS is refused.
+// authority); with `demanded` (--require-secure-transport=ON), a client that does not switch to
+// TLS is refused. The harness's own sessions take the TLS offered, as the program does.
 TestServerOptions TlsServerOptions(const TestCertificates& certificates, bool demanded = false);
 
 // A throwaway MariaDB server of the test run's own: a fresh data folder under the system's
