@@ -1,6 +1,7 @@
 // Sessions through the stand-in once the login is done: this program's own connection logs in
-// as it would to MySQL 5.7, 8.0 and 8.4, the statements run on the backend MariaDB, large
-// results cross whole, two stations work at once, and destroying the stand-in ends them.
+// as it would to MySQL 5.7, 8.0 and 8.4, with and without TLS, the statements run on the backend
+// MariaDB, large messages cross whole, two stations work at once, and destroying the stand-in
+// ends them.
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
@@ -38,10 +39,30 @@ struct ServerPlayed {
     std::string name;
     MySqlStandInOptions options;
     std::string method;
+    // Whether the accepted login is over TLS: the program takes the TLS a server offers, even
+    // unverified, and goes without when it cannot be agreed on.
+    bool overTls = false;
 };
 
 void PrintTo(const ServerPlayed& played, std::ostream* out) {
     *out << played.name;
+}
+
+MySqlStandInOptions Offering(MySqlStandInOptions options, StandInTls tls) {
+    options.tls = tls;
+    return options;
+}
+
+// The accepted one among the logins recorded: the program's attempts that it gave up on (TLS
+// that could not be agreed on) end as other records, in no fixed order with it.
+std::vector<LoginRecord> AcceptedLogins(const MySqlStandIn& standIn) {
+    std::vector<LoginRecord> accepted;
+    for (const LoginRecord& login : standIn.Logins()) {
+        if (login.outcome == LoginOutcome::Accepted) {
+            accepted.push_back(login);
+        }
+    }
+    return accepted;
 }
 
 class OurConnectionThroughTheStandIn : public testing::TestWithParam<ServerPlayed> {
@@ -50,10 +71,12 @@ protected:
     MySqlStandIn standIn{server, GetParam().options};
 };
 
-// Without TLS, the only way this program connects today: caching_sha2_password takes the RSA
-// exchange the first time and the cache after it, until the cache is forgotten.
+// caching_sha2_password takes the full login the first time and the cache after it, until the
+// cache is forgotten. A session is accepted, and its record made, before its first statement
+// can run.
 TEST_P(OurConnectionThroughTheStandIn, LogsInFullThenFastAndRunsItsStatementsOnTheBackend) {
-    const bool cachingSha2 = GetParam().method == "caching_sha2_password";
+    const ServerPlayed& played = GetParam();
+    const bool cachingSha2 = played.method == "caching_sha2_password";
     const std::vector<CachingSha2Path> expected =
         cachingSha2
             ? std::vector{CachingSha2Path::Full, CachingSha2Path::Fast, CachingSha2Path::Full}
@@ -65,11 +88,13 @@ TEST_P(OurConnectionThroughTheStandIn, LogsInFullThenFastAndRunsItsStatementsOnT
         StandInStation station(server, standIn);
         EXPECT_EQ(Value(station, "SELECT CURRENT_USER()"), server.AppUser() + "@127.0.0.1");
         EXPECT_EQ(Value(station, "SELECT DATABASE()"), server.Database());
-        const std::vector<LoginRecord> records = standIn.WaitForLogins(login + 1);
-        ASSERT_EQ(records.size(), login + 1);
-        EXPECT_EQ(records.back().outcome, LoginOutcome::Accepted);
-        EXPECT_EQ(records.back().method, GetParam().method);
-        EXPECT_EQ(records.back().cachingSha2, expected[login]) << "login " << login;
+        const std::vector<LoginRecord> accepted = AcceptedLogins(standIn);
+        ASSERT_EQ(accepted.size(), login + 1);
+        EXPECT_EQ(accepted.back().method, played.method);
+        EXPECT_EQ(accepted.back().cachingSha2, expected[login]) << "login " << login;
+        EXPECT_EQ(accepted.back().overTls, played.overTls);
+        EXPECT_EQ(accepted.back().publicKeyRequested,
+                  cachingSha2 && !played.overTls && expected[login] == CachingSha2Path::Full);
     }
     for (const std::string& bytes : standIn.BytesInClear()) {
         EXPECT_EQ(bytes.find(server.AppPassword()), std::string::npos);
@@ -81,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ServerPlayed{"MySql57", MySqlStandInOptions::MySql57(), "mysql_native_password"},
         ServerPlayed{"MySql80", MySqlStandInOptions::MySql80(), "caching_sha2_password"},
-        ServerPlayed{"MySql84", MySqlStandInOptions::MySql84(), "caching_sha2_password"}),
+        ServerPlayed{"MySql84", MySqlStandInOptions::MySql84(), "caching_sha2_password"},
+        ServerPlayed{"MySql80WithTls",
+                     Offering(MySqlStandInOptions::MySql80(), StandInTls::Offered),
+                     "caching_sha2_password", true},
+        ServerPlayed{"MySql80WithOnlyTls10",
+                     Offering(MySqlStandInOptions::MySql80(), StandInTls::OnlyTls10),
+                     "caching_sha2_password"}),
     [](const testing::TestParamInfo<ServerPlayed>& info) { return info.param.name; });
 
 TEST(StandInSessions, TwoStationsAtOnceEachKeepTheirOwnBackendSession) {
