@@ -3,12 +3,17 @@
 // reaches Debian's mariadb client and what it answers, including where it hands out the
 // password in clear.
 
+#include "db/DatabaseError.h"
 #include "tests/standin/MariaDbClient.h"
 #include "tests/support/MySqlStandIn.h"
+#include "tests/support/Stations.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace testsupport {
 namespace {
@@ -110,6 +115,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandInSwitch, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<SwitchCase>& info) {
                              return info.param.name;
                          });
+
+// This program's connection answers a switch only to the methods that never give the password
+// away: every other request is refused before anything is answered.
+struct RefusedSwitch {
+    std::string name;
+    AuthSwitch request{};
+    // What the stand-in received: nothing, or an empty packet.
+    std::optional<std::string> answer;
+};
+
+void PrintTo(const RefusedSwitch& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OurConnectionAskedToSwitch : public testing::TestWithParam<RefusedSwitch> {};
+
+TEST_P(OurConnectionAskedToSwitch, NeverHandsOverThePassword) {
+    const RefusedSwitch& c = GetParam();
+    TestServer& server = TestServer::Shared();
+    MySqlStandInOptions options = MySqlStandInOptions::MySql80();
+    options.forcedSwitch = c.request;
+    MySqlStandIn standIn(server, options);
+    Station station(server);
+    station.connection.SetServer(standIn.Host());
+    station.connection.SetPort(standIn.Port());
+    EXPECT_THROW(station.connection.Open(), db::DatabaseError);
+    EXPECT_FALSE(station.connection.Connected());
+
+    // The attempts that never reached the switch (TLS first, which this server does not offer)
+    // end before the handshake response.
+    const auto switched = [](const std::vector<LoginRecord>& logins) {
+        return std::count_if(logins.begin(), logins.end(), [](const LoginRecord& login) {
+            return login.switchAnswer.has_value();
+        });
+    };
+    const std::vector<LoginRecord> logins = standIn.WaitForLogins(
+        [&](const std::vector<LoginRecord>& ended) { return switched(ended) > 0; });
+    ASSERT_EQ(switched(logins), 1);
+    for (const LoginRecord& login : logins) {
+        if (login.switchAnswer) {
+            EXPECT_EQ(login.switchAnswer->bytes, c.answer);
+        }
+    }
+    for (const std::string& bytes : standIn.BytesInClear()) {
+        EXPECT_EQ(bytes.find(server.AppPassword()), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, OurConnectionAskedToSwitch,
+    testing::Values(
+        RefusedSwitch{"ClearPassword", {.method = "mysql_clear_password"}, std::nullopt},
+        RefusedSwitch{"Dialog", {.method = "dialog", .data = "\x04Password: "}, std::nullopt},
+        RefusedSwitch{"OldPasswordOneBytePacket", {.oneBytePacket = true}, std::nullopt},
+        RefusedSwitch{"MadeUpMethod", {.method = "velmarotex_token"}, std::nullopt},
+        // The library tells allowed methods by a search in the list's text, so a name inside it
+        // passes; no such method is built in, and its stand-in answers an empty packet.
+        RefusedSwitch{"NameInsideTheAllowedList", {.method = "sha2"}, std::string()}),
+    [](const testing::TestParamInfo<RefusedSwitch>& info) { return info.param.name; });
 
 } // namespace
 } // namespace testsupport

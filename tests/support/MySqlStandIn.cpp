@@ -119,9 +119,16 @@ std::vector<LoginRecord> MySqlStandIn::Logins() const {
 
 std::vector<LoginRecord> MySqlStandIn::WaitForLogins(std::size_t count,
                                                      std::chrono::milliseconds limit) const {
+    return WaitForLogins(
+        [count](const std::vector<LoginRecord>& logins) { return logins.size() >= count; }, limit);
+}
+
+std::vector<LoginRecord>
+MySqlStandIn::WaitForLogins(const std::function<bool(const std::vector<LoginRecord>&)>& enough,
+                            std::chrono::milliseconds limit) const {
     StandInShared& shared = state_->shared;
     std::unique_lock lock(shared.mutex);
-    shared.changed.wait_for(lock, limit, [&] { return shared.logins.size() >= count; });
+    shared.changed.wait_for(lock, limit, [&] { return enough(shared.logins); });
     return shared.logins;
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,9 +137,13 @@ public:
 
     // The logins ended so far, in the order they ended.
     std::vector<LoginRecord> Logins() const;
-    // Waits until `count` logins have ended or `limit` has passed, and returns them all.
+    // Waits until `count` logins have ended, or `enough` holds for those ended, or `limit` has
+    // passed, and returns them all.
     std::vector<LoginRecord>
     WaitForLogins(std::size_t count,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+    std::vector<LoginRecord>
+    WaitForLogins(const std::function<bool(const std::vector<LoginRecord>&)>& enough,
                   std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
     // Per connection, in the order they were taken: every byte the client sent while its
     // connection was not TLS (the SSLRequest alone for a connection that switched).
