@@ -49,6 +49,8 @@ const TestCertificates& TestCertificates::Shared() {
 }
 
 TestCertificates::TestCertificates() {
+    // The private keys are for this run's servers alone.
+    std::filesystem::permissions(folder_.Path(), std::filesystem::perms::owner_all);
     WriteFile(folder_ / "openssl.cnf", kConfiguration);
     const std::string configuration = (folder_ / "openssl.cnf").string();
     Run({"req", "-config", configuration, "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
