@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "tests/support/Processes.h"
+#include "tests/support/TestCertificates.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -77,6 +78,17 @@ bool AllThreadsStopped(pid_t pid) {
 }
 
 } // namespace
+
+TestServerOptions TlsServerOptions(const TestCertificates& certificates, bool demanded) {
+    TestServerOptions options;
+    options.serverArguments = {"--ssl-cert=" + certificates.ServerCertificate().string(),
+                               "--ssl-key=" + certificates.ServerKey().string(),
+                               "--ssl-ca=" + certificates.Authority().string()};
+    if (demanded) {
+        options.serverArguments.push_back("--require-secure-transport=ON");
+    }
+    return options;
+}
 
 TestServer& TestServer::Shared() {
     static TestServer server;
