@@ -5,6 +5,7 @@
 
 #include "tests/app/RecordingView.h"
 #include "tests/support/ConnectionFiles.h"
+#include "tests/support/FieldServers.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Listeners.h"
 #include "tests/support/Processes.h"
@@ -214,6 +215,57 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  [](WindowLogic& t) { t.WriteConnectionFileForTheServer(); }}),
     [](const auto& info) { return info.param.name; });
+
+// The whole run against each kind of server of the operators' sites: the status at show, the
+// press, and a second window (a second station, or the same one started again) that finds the
+// accreditor registered. Against MySQL 8 the first login is caching_sha2_password's full one and
+// the second its fast one.
+class WindowLogicOnTheServer : public testing::TestWithParam<testsupport::FieldServer> {};
+
+TEST_P(WindowLogicOnTheServer, RegistersTheAccreditorOnce) {
+    const testsupport::FieldServerUnderTest server(GetParam());
+    testsupport::ResetHostTables(server.Backend(), AccreditorsOneToSeven());
+    testsupport::TemporaryFolder folder;
+    testsupport::WriteFile(folder / "connection.conf", server.ConnectionFile());
+
+    testsupport::RecordingView first;
+    TFMain firstWindow{first, {folder / "connection.conf"}, kTitle};
+    firstWindow.Shown();
+    EXPECT_EQ(first.status, kInitialStatus);
+    firstWindow.ButtonPressed();
+    ASSERT_EQ(first.boxes.size(), 1u);
+    EXPECT_EQ(first.boxes.front().text, "Credenciadora cadastrada com sucesso.");
+    EXPECT_EQ(first.status, "Id da credenciadora: 8");
+
+    testsupport::RecordingView second;
+    TFMain secondWindow{second, {folder / "connection.conf"}, kTitle};
+    secondWindow.Shown();
+    EXPECT_EQ(second.status, "Credenciadora já cadastrada. Id: 8");
+    EXPECT_TRUE(second.boxes.empty());
+    EXPECT_EQ(testsupport::LinkRows(server.Backend()),
+              (std::vector<testsupport::SqlRow>{{"1", "8", "206", "N"}}));
+
+    if (const testsupport::MySqlStandIn* standIn = server.StandIn()) {
+        std::vector<testsupport::LoginRecord> accepted;
+        for (const testsupport::LoginRecord& login : standIn->Logins()) {
+            if (login.outcome == testsupport::LoginOutcome::Accepted) {
+                accepted.push_back(login);
+            }
+        }
+        ASSERT_EQ(accepted.size(), 2u);
+        if (accepted.front().method == "caching_sha2_password") {
+            EXPECT_EQ(accepted.front().cachingSha2, testsupport::CachingSha2Path::Full);
+            EXPECT_EQ(accepted.back().cachingSha2, testsupport::CachingSha2Path::Fast);
+        }
+        for (const std::string& bytes : standIn->BytesInClear()) {
+            EXPECT_EQ(bytes.find(server.Backend().AppPassword()), std::string::npos);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldServers, WindowLogicOnTheServer,
+                         testing::ValuesIn(testsupport::AllFieldServers()),
+                         [](const auto& info) { return testsupport::NameOf(info.param); });
 
 TEST_F(WindowLogic, AServerStoppedAfterTheStatusFailsOnePressOnly) {
     WriteConnectionFileForTheServer();

@@ -7,7 +7,9 @@
 #include "registration/AccreditorLookup.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/ConnectionFiles.h"
+#include "tests/support/FieldServers.h"
 #include "tests/support/HostTables.h"
+#include "tests/support/MySqlStandIn.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
@@ -621,6 +623,145 @@ TEST_F(ProgramUnderWine, AServerDownAtShowIsReachedOnTheNextPressOnceUp) {
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
+
+const std::string kRefusedMethod =
+    "O servidor pediu um método de autenticação que este programa não usa. Por segurança, a "
+    "senha só é enviada pelos métodos mysql_native_password, caching_sha2_password, "
+    "sha256_password e client_ed25519.";
+
+const std::string kLoginNotCompleted =
+    "O servidor respondeu, mas o login falhou: a autenticação não pôde ser concluída. Verifique o "
+    "usuário e a senha do arquivo de conexão e o método de autenticação da conta no servidor.";
+
+std::vector<testsupport::LoginRecord> AcceptedLogins(const testsupport::MySqlStandIn& standIn) {
+    std::vector<testsupport::LoginRecord> accepted;
+    for (const testsupport::LoginRecord& login : standIn.Logins()) {
+        if (login.outcome == testsupport::LoginOutcome::Accepted) {
+            accepted.push_back(login);
+        }
+    }
+    return accepted;
+}
+
+void ExpectThePasswordNeverInClear(const testsupport::MySqlStandIn& standIn,
+                                   const std::string& password) {
+    for (const std::string& bytes : standIn.BytesInClear()) {
+        EXPECT_EQ(bytes.find(password), std::string::npos);
+    }
+}
+
+// The servers of the operators' sites that Wine can show, each through a whole run: the press
+// registers, and the program started again finds the accreditor registered. Against MySQL 8 the
+// first login is caching_sha2_password's full one, inside TLS, and the second its fast one.
+class ProgramUnderWineOnTheServer : public ProgramUnderWine,
+                                    public testing::WithParamInterface<testsupport::FieldServer> {};
+
+TEST_P(ProgramUnderWineOnTheServer, RegistersThenFindsItRegistered) {
+    const testsupport::FieldServerUnderTest field(GetParam());
+    testsupport::ResetHostTables(field.Backend(), testsupport::AccreditorsOneToSeven());
+    WriteConnectionFile(field.ConnectionFile());
+    StartProgram();
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kInitialStatus);
+    EXPECT_FALSE(WindowShowing(kErrorCaption));
+    PressTheButton();
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
+    PressOk("Sucesso");
+    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+
+    StartProgram();
+    EXPECT_EQ(StatusLine(AwaitStatus("Credenciadora já cadastrada. Id: 8")),
+              "Credenciadora já cadastrada. Id: 8");
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+    EXPECT_EQ(testsupport::LinkRows(field.Backend()), kCreatedLink);
+
+    if (const testsupport::MySqlStandIn* standIn = field.StandIn()) {
+        const std::vector<testsupport::LoginRecord> accepted = AcceptedLogins(*standIn);
+        ASSERT_EQ(accepted.size(), 2u);
+        if (accepted.front().method == "caching_sha2_password") {
+            EXPECT_EQ(accepted.front().cachingSha2, testsupport::CachingSha2Path::Full);
+            EXPECT_EQ(accepted.back().cachingSha2, testsupport::CachingSha2Path::Fast);
+        }
+        ExpectThePasswordNeverInClear(*standIn, field.Backend().AppPassword());
+    }
+}
+
+// MySQL 8 without TLS is left out: its full login needs RSA-OAEP (below).
+INSTANTIATE_TEST_SUITE_P(FieldServers, ProgramUnderWineOnTheServer,
+                         testing::Values(testsupport::FieldServer::MySql57,
+                                         testsupport::FieldServer::MySql80OfferingTls,
+                                         testsupport::FieldServer::MySql80DemandingTls,
+                                         testsupport::FieldServer::MySql84DemandingTls,
+                                         testsupport::FieldServer::MariaDbOfferingTls,
+                                         testsupport::FieldServer::MariaDbDemandingTls),
+                         [](const auto& info) { return testsupport::NameOf(info.param); });
+
+// Without TLS, caching_sha2_password's full login encrypts the password with the server's RSA
+// key (OAEP), which Wine's BCryptEncrypt does not do: the library then gives up without a word,
+// and the operator is told that the login, not the connection, failed. Once the account is in the
+// server's cache (here by the Linux program's full login), the fast login needs no RSA and the
+// Windows program registers.
+TEST_F(ProgramUnderWine, AMySql8FullLoginWithoutTlsNeedsRsaWhichWineLacks) {
+    const testsupport::FieldServerUnderTest field(testsupport::FieldServer::MySql80);
+    WriteConnectionFile(field.ConnectionFile());
+    StartProgram();
+    EXPECT_EQ(ContentOf(AwaitWindow(kErrorCaption)), OkBox(kLoginNotCompleted));
+    PressOk(kErrorCaption);
+    ASSERT_EQ(field.StandIn()->Logins().size(), 2u);
+    EXPECT_TRUE(field.StandIn()->Logins().back().publicKeyRequested);
+
+    testsupport::Station linuxStation(server);
+    linuxStation.connection.SetServer(field.StandIn()->Host());
+    linuxStation.connection.SetPort(field.StandIn()->Port());
+    ASSERT_EQ(testsupport::SelectOne(linuxStation.connection), 1);
+    PressTheButton();
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
+    PressOk("Sucesso");
+    EXPECT_EQ(AcceptedLogins(*field.StandIn()).back().cachingSha2,
+              testsupport::CachingSha2Path::Fast);
+    ExpectThePasswordNeverInClear(*field.StandIn(), server.AppPassword());
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+struct HostileSwitch {
+    const char* name;
+    testsupport::AuthSwitch request;
+};
+
+void PrintTo(const HostileSwitch& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
+
+class ProgramUnderWineAskedToSwitch : public ProgramUnderWine,
+                                      public testing::WithParamInterface<HostileSwitch> {};
+
+// A server, or anyone between it and the station on plain TCP, asks for a login method that
+// would give the password away: it is refused before anything is answered.
+TEST_P(ProgramUnderWineAskedToSwitch, RefusesWithoutAnswering) {
+    testsupport::MySqlStandInOptions options = testsupport::MySqlStandInOptions::MySql80();
+    options.forcedSwitch = GetParam().request;
+    const testsupport::MySqlStandIn standIn(server, options);
+    WriteConnectionFile(
+        testsupport::ConnectionFileText(standIn.Host() + ":" + std::to_string(standIn.Port()),
+                                        server.Database(), server.AppUser(), server.AppPassword()));
+    StartProgram();
+    EXPECT_EQ(ContentOf(AwaitWindow(kErrorCaption)), OkBox(kRefusedMethod));
+    PressOk(kErrorCaption);
+    for (const testsupport::LoginRecord& login : standIn.Logins()) {
+        if (login.switchAnswer) {
+            EXPECT_EQ(login.switchAnswer->bytes, std::nullopt);
+        }
+    }
+    ExpectThePasswordNeverInClear(standIn, server.AppPassword());
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ProgramUnderWineAskedToSwitch,
+    testing::Values(HostileSwitch{"ClearPassword", {.method = "mysql_clear_password"}},
+                    HostileSwitch{"OldPasswordOneBytePacket", {.oneBytePacket = true}},
+                    HostileSwitch{"MadeUpMethod", {.method = "velmarotex_token"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace winetest
