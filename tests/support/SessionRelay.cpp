@@ -97,9 +97,13 @@ SessionRelay::SessionRelay(std::string serverHost, int serverPort)
 SessionRelay::~SessionRelay() {
     stopping_ = true;
     thread_.join();
-    for (const Pair& pair : pairs_) {
-        close(pair.client);
-        close(pair.server);
+    for (const auto* pairs : {&pairs_, &frozen_}) {
+        for (const Pair& pair : *pairs) {
+            close(pair.client);
+            if (pair.server >= 0) {
+                close(pair.server);
+            }
+        }
     }
     close(listener_);
 }
@@ -112,6 +116,14 @@ void SessionRelay::EndNextStatementWith(ServerError error) {
 void SessionRelay::EndNextStatementSilently() {
     const std::lock_guard lock(mutex_);
     armed_ = Ending(std::nullopt);
+}
+
+void SessionRelay::Cut() {
+    cut_ = true;
+}
+
+void SessionRelay::Restore() {
+    cut_ = false;
 }
 
 std::optional<SessionRelay::Ending> SessionRelay::TakeEnding() {
@@ -133,6 +145,11 @@ void SessionRelay::Serve() {
         std::vector<Pair> open;
         for (std::size_t i = 0; i < pairs_.size(); ++i) {
             Pair& pair = pairs_[i];
+            // Checked after the wait, so bytes sent once Cut() has returned never pass.
+            if (cut_) {
+                Freeze(pair);
+                continue;
+            }
             bool alive = true;
             if (watched[2 * i].revents != 0) {
                 if (std::optional<Ending> ending = TakeEnding()) {
@@ -158,9 +175,18 @@ void SessionRelay::Serve() {
     }
 }
 
+void SessionRelay::Freeze(const Pair& pair) {
+    frozen_.push_back(pair);
+}
+
 void SessionRelay::Accept() {
     const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) {
+        return;
+    }
+    // A connection made through a cut network never reaches the server.
+    if (cut_) {
+        Freeze({client, -1});
         return;
     }
     const int server = ConnectTo(serverHost_, serverPort_);

@@ -20,7 +20,8 @@ struct ServerError {
 // A loopback port in front of a MySQL server that passes every session through unchanged, until
 // it is told to end one the way a server ends a session (its idle time-out, a kill, a shutdown):
 // the next statement any session sends is then answered with an error packet, or with nothing,
-// and that session is closed on both sides. Later sessions pass through again.
+// and that session is closed on both sides. Later sessions pass through again. It can also cut
+// the network, as a pulled cable does.
 class SessionRelay {
 public:
     SessionRelay(std::string serverHost, int serverPort);
@@ -35,6 +36,13 @@ public:
     // Closes the session of the next statement without answering it.
     void EndNextStatementSilently();
 
+    // Stops passing bytes either way, on the open sessions and on those opened from now on,
+    // without closing either side. Neither end hears of the other again: a client that gives up
+    // and closes is never told to the server, whose session stays open until it ends it itself.
+    void Cut();
+    // Sessions opened from now on pass through again; those caught in the cut stay cut.
+    void Restore();
+
 private:
     struct Pair {
         int client = -1;
@@ -45,6 +53,8 @@ private:
 
     void Serve();
     void Accept();
+    // Keeps the pair's sockets open with nothing passing, until the relay ends.
+    void Freeze(const Pair& pair);
     // Passes what arrived on `from` to `to`; false when the session is over.
     static bool Forward(int from, int to);
     void End(Pair& pair, const Ending& ending);
@@ -56,8 +66,11 @@ private:
     int port_ = 0;
     int listener_ = -1;
     std::vector<Pair> pairs_;
+    // Sessions caught in a cut: never read or written again.
+    std::vector<Pair> frozen_;
     std::mutex mutex_;
     std::optional<Ending> armed_;
+    std::atomic<bool> cut_{false};
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
