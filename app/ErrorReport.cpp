@@ -1,6 +1,6 @@
 #include "app/ErrorReport.h"
 
-#include "settings/CodePoints.h"
+#include "text/CodePoints.h"
 
 namespace app {
 namespace {
@@ -46,7 +46,7 @@ std::string ApplicationTitle(std::string_view executableFileName,
     if (name.empty()) {
         return {};
     }
-    const std::size_t first = settings::CharacterLength(name, 0);
+    const std::size_t first = text::CharacterLength(name, 0);
     return std::string(name.substr(0, first)) + lowerCase(name.substr(first));
 }
 

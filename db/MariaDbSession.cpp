@@ -1,53 +1,18 @@
 #include "db/MariaDbSession.h"
 
+#include "db/ClientErrors.h"
 #include "db/DatabaseError.h"
 #include "db/SessionEndingErrors.h"
+#include "db/SessionOpening.h"
 
 #include <errmsg.h>
 #include <mysql.h>
 
 namespace db {
-namespace {
-
-// libmariadb waits for the kernel by default, which can freeze the window for minutes on an
-// address that drops packets.
-constexpr unsigned kConnectTimeoutSeconds = 15;
-
-const char* NullWhenEmpty(const std::string& text) {
-    return text.empty() ? nullptr : text.c_str();
-}
-
-} // namespace
-
-void MariaDbSession::Closer::operator()(st_mysql* handle) const {
-    mysql_close(handle);
-}
 
 MariaDbSession::MariaDbSession(const ConnectionParameters& parameters)
-    : handle_(mysql_init(nullptr)), readWriteTimeout_(parameters.readWriteTimeoutSeconds) {
-    if (!handle_) {
-        throw DatabaseError(CR_OUT_OF_MEMORY, "MySQL client: out of memory");
-    }
-    // Without it, "localhost" or an empty host on Unix means the library's default socket, or
-    // the one MYSQL_UNIX_PORT names, and the port is ignored.
-    const unsigned tcp = MYSQL_PROTOCOL_TCP;
-    mysql_optionsv(handle_.get(), MYSQL_OPT_PROTOCOL, &tcp);
-    // The connect time-out covers the server's greeting too, so an address that accepts but
-    // never speaks also fails within it.
-    mysql_optionsv(handle_.get(), MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
-    mysql_optionsv(handle_.get(), MYSQL_OPT_READ_TIMEOUT, &parameters.readWriteTimeoutSeconds);
-    mysql_optionsv(handle_.get(), MYSQL_OPT_WRITE_TIMEOUT, &parameters.readWriteTimeoutSeconds);
-    // Chosen through the option so that connecting sends no extra statement.
-    mysql_optionsv(handle_.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
-
-    const auto port = static_cast<unsigned>(parameters.port);
-    if (!mysql_real_connect(handle_.get(), NullWhenEmpty(parameters.server),
-                            NullWhenEmpty(parameters.username), parameters.password.c_str(),
-                            NullWhenEmpty(parameters.database), port, nullptr, 0)) {
-        // A session that never opened cannot be lost: "lost" is kept for sessions that were.
-        throw DatabaseError(mysql_errno(handle_.get()), mysql_error(handle_.get()));
-    }
-}
+    : handle_(OpenClientSession(parameters)),
+      readWriteTimeout_(parameters.readWriteTimeoutSeconds) {}
 
 MariaDbSession::~MariaDbSession() = default;
 
@@ -96,7 +61,7 @@ void MariaDbSession::ThrowLastError(std::chrono::steady_clock::time_point sent) 
     const bool timedOut =
         lost && readWriteTimeout_.count() > 0 &&
         std::chrono::steady_clock::now() - sent >= readWriteTimeout_ - std::chrono::seconds(1);
-    throw DatabaseError(code, mysql_error(handle_.get()), lost, timedOut);
+    throw DatabaseError(code, ClientErrorMessage(handle_.get()), lost, timedOut);
 }
 
 } // namespace db

@@ -15,13 +15,25 @@ struct ConnectionValues {
     std::string password;
 };
 
+// The decoded value of `key`, refused when it holds a NUL: the client library would end it there
+// and take what comes before for the whole ("." and a NUL would name Windows' local pipe).
+std::string UsableConnectionValue(const TIniFile& reader, std::string_view key) {
+    std::string value = ReadConnectionValue(reader, key);
+    if (value.find('\0') != std::string::npos) {
+        throw UnusableConnectionValue("O valor de " + std::string(key) +
+                                      " no arquivo de conexão contém um caractere nulo (00) e "
+                                      "não pode ser usado.");
+    }
+    return value;
+}
+
 ConnectionValues ReadConnectionValues(const std::filesystem::path& file) {
     const TIniFile reader(file);
     return ConnectionValues{
-        ReadConnectionValue(reader, "DatabaseIP"),
-        ReadConnectionValue(reader, "Databasename"),
-        ReadConnectionValue(reader, "Usuario"),
-        ReadConnectionValue(reader, "Senha"),
+        UsableConnectionValue(reader, "DatabaseIP"),
+        UsableConnectionValue(reader, "Databasename"),
+        UsableConnectionValue(reader, "Usuario"),
+        UsableConnectionValue(reader, "Senha"),
     };
 }
 

@@ -3,13 +3,21 @@
 #include "db/TMyConnection.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 namespace settings {
 
+// A value of the connection file that decodes but cannot be handed to the connection.
+class UnusableConnectionValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Sets the connection's server, port, database, user and password from the connection file,
 // searched anew among `candidates` and read and decoded each time. Missing or undecodable values
-// are set as empty texts; the connect attempt that follows reports what fails.
+// are set as empty texts; the connect attempt that follows reports what fails. A value holding a
+// NUL is refused with UnusableConnectionValue, naming its key.
 void ConfigureConnection(db::TMyConnection& connection,
                          const std::vector<std::filesystem::path>& candidates);
 

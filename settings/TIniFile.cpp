@@ -1,6 +1,6 @@
 #include "settings/TIniFile.h"
 
-#include "settings/CodePoints.h"
+#include "text/CodePoints.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,12 +40,12 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
             const char16_t next = unitAt(i + 2);
             if (next >= 0xDC00 && next <= 0xDFFF) {
-                AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                text::AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        AppendCodePoint(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
+        text::AppendCodePoint(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
     }
     return out;
 }
@@ -167,7 +167,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
     });
 
     const std::string_view value = found.value_or(defaultValue);
-    return std::string(value.substr(0, Utf16PrefixLength(value, kMaxValueLength)));
+    return std::string(value.substr(0, text::Utf16PrefixLength(value, kMaxValueLength)));
 }
 
 } // namespace settings

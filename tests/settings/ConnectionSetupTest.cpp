@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string_view>
+
 namespace settings {
 namespace {
 
@@ -61,6 +64,41 @@ TEST_F(ConnectionSetup, LeavesEveryValueEmptyWhenTheFileIsGone) {
     EXPECT_EQ(connection.Port(), 3306);
     EXPECT_EQ(connection.Database(), "");
 }
+
+struct NulCase {
+    const char* key;
+    std::string_view address, database, user, password;
+};
+
+void PrintTo(const NulCase& nul, std::ostream* out) {
+    *out << nul.key;
+}
+
+class ValueWithNul : public ConnectionSetup, public testing::WithParamInterface<NulCase> {};
+
+// The library would end the value at the NUL: ".", NUL and a name is "." for it, Windows' local
+// pipe; a user or password would be cut short.
+TEST_P(ValueWithNul, IsRefusedNamingItsKey) {
+    const NulCase& nul = GetParam();
+    WriteConnectionFile(ConnectionFileText(nul.address, nul.database, nul.user, nul.password));
+    try {
+        ConfigureConnection(connection, Candidates());
+        FAIL() << "a value with a NUL was set";
+    } catch (const UnusableConnectionValue& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "O valor de " + std::string(nul.key) +
+                      " no arquivo de conexão contém um caractere nulo (00) e não pode ser usado.");
+    }
+}
+
+using namespace std::string_view_literals;
+INSTANTIATE_TEST_SUITE_P(
+    EachKey, ValueWithNul,
+    testing::Values(NulCase{"DatabaseIP", ".\0server"sv, "velmarotex", "caixa", "x"},
+                    NulCase{"Databasename", "db", "velmarotex\0"sv, "caixa", "x"},
+                    NulCase{"Usuario", "db", "velmarotex", "\0caixa"sv, "x"},
+                    NulCase{"Senha", "db", "velmarotex", "caixa", "s3\0nh@"sv}),
+    [](const auto& info) { return std::string(info.param.key); });
 
 // The before-connect handler as the window wires it, against the test server.
 class ConnectionFromFile : public ConnectionSetup {

@@ -620,8 +620,9 @@ TEST_F(ProgramUnderWine, LoadsNoLoginPluginFromDisk) {
     StartProgram();
     const WindowReport atShow = AwaitWindow(kErrorCaption);
     EXPECT_EQ(ContentOf(atShow),
-              OkBox("Plugin dialog could not be loaded: only the plugins built into this "
-                    "program are used."));
+              OkBox("O servidor pediu um método de autenticação que este programa não usa. Por "
+                    "segurança, a senha só é enviada pelos métodos mysql_native_password, "
+                    "caching_sha2_password, sha256_password e client_ed25519."));
     PressOk(kErrorCaption);
     EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kInitialStatus);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();

@@ -1,6 +1,6 @@
-#include "settings/CodePoints.h"
+#include "text/CodePoints.h"
 
-namespace settings {
+namespace text {
 
 std::size_t CharacterLength(std::string_view utf8, std::size_t position) {
     const auto lead = static_cast<unsigned char>(utf8[position]);
@@ -56,4 +56,4 @@ void AppendCodePoint(std::string& out, char32_t codePoint) {
     }
 }
 
-} // namespace settings
+} // namespace text
