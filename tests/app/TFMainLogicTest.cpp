@@ -105,10 +105,11 @@ TEST_P(WindowLogicStatus, ShowTellsTheStatusWhileBusyAndNothingElse) {
     EXPECT_EQ(view.events,
               (std::vector<std::string>{"busy", "status: " + GetParam().status, "idle"}));
     EXPECT_TRUE(logic.oConn.Connected());
-    // Shown once per run: one lookup and nothing else.
-    ASSERT_EQ(statements.size(), 1u);
+    // Shown once per run: the new session's autocommit, one lookup and nothing else.
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements.front(), "SET autocommit = 1");
     EXPECT_TRUE(
-        statements.front().starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
+        statements.back().starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, WindowLogicStatus,
