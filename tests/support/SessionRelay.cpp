@@ -114,7 +114,7 @@ SessionRelay::~SessionRelay() {
         for (const Pair& pair : *pairs) {
             close(pair.client);
             if (pair.server >= 0) {
-                close(pair.server);
+                CloseServerSide(pair.server);
             }
         }
     }
@@ -197,7 +197,7 @@ void SessionRelay::Serve() {
                 open.push_back(pair);
             } else {
                 close(pair.client);
-                close(pair.server);
+                CloseServerSide(pair.server);
             }
         }
         pairs_ = std::move(open);
@@ -205,6 +205,16 @@ void SessionRelay::Serve() {
             Accept();
         }
     }
+}
+
+void SessionRelay::CloseServerSide(int fd) const {
+    // From a chosen port, the next connection may follow at once: a reset leaves no closed
+    // connection waiting on that port, as an orderly close does.
+    if (sourcePort_ != 0) {
+        const linger abort{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    close(fd);
 }
 
 void SessionRelay::Freeze(const Pair& pair) {
@@ -256,7 +266,7 @@ void SessionRelay::End(Pair& pair, const Ending& ending) {
         SendAll(pair.client, packet.data(), packet.size());
     }
     close(pair.client);
-    close(pair.server);
+    CloseServerSide(pair.server);
 }
 
 } // namespace testsupport

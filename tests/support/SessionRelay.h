@@ -26,7 +26,8 @@ struct ServerError {
 class SessionRelay {
 public:
     // With a `sourcePort`, every connection to the server comes from that loopback port, so the
-    // server sees them all from the same address and port (one at a time).
+    // server sees them all from the same address and port, one at a time; each is ended with a
+    // reset, which frees the port at once.
     SessionRelay(std::string serverHost, int serverPort, int sourcePort = 0);
     ~SessionRelay();
     SessionRelay(const SessionRelay&) = delete;
@@ -60,6 +61,7 @@ private:
 
     void Serve();
     void Accept();
+    void CloseServerSide(int fd) const;
     // Keeps the pair's sockets open with nothing passing, until the relay ends.
     void Freeze(const Pair& pair);
     // Passes what arrived on `from` to `to`; false when the session is over.
