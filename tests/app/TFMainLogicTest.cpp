@@ -7,14 +7,17 @@
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Listeners.h"
+#include "tests/support/PermissionsBind.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -54,6 +57,17 @@ public:
         return FileForAddress("127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()));
     }
 
+    void MakeTheConnectionFileUnreadable() {
+        std::filesystem::permissions(folder / "connection.conf", std::filesystem::perms::none);
+        permissionsBind = std::make_unique<testsupport::PermissionsBind>();
+    }
+    void MakeTheConnectionFileReadable() {
+        permissionsBind.reset();
+        std::filesystem::permissions(folder / "connection.conf",
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write);
+    }
+
     const ShownBox& OnlyBox() {
         EXPECT_EQ(view.boxes.size(), 1u);
         static const ShownBox none{};
@@ -70,6 +84,8 @@ public:
     TestServer& server = TestServer::Shared();
     testsupport::TemporaryFolder folder;
     std::unique_ptr<testsupport::FakeServer> web;
+    // While set, the connection file's permissions bind this thread, on which the logic runs.
+    std::unique_ptr<testsupport::PermissionsBind> permissionsBind;
     testsupport::RecordingView view;
     TFMain logic{view, {folder / "connection.conf"}, kTitle};
 };
@@ -131,6 +147,26 @@ TEST_F(WindowLogic, AnUnreachableServerAtShowIsReportedAndTheWindowStaysUsable) 
     EXPECT_TRUE(box.text.ends_with(")")) << box.text;
     EXPECT_EQ(view.status, kInitialStatus);
     EXPECT_TRUE(view.buttonEnabled);
+}
+
+// Not the missing file's warning, nor a connect with empty settings to the local machine: the
+// file found and the system's reason, and the window as after a failed connect.
+TEST_F(WindowLogic, AConnectionFileThatCannotBeReadIsNamedWithTheSystemsReason) {
+    WriteConnectionFileForTheServer();
+    MakeTheConnectionFileUnreadable();
+    const std::string unreadable = "Não foi possível ler o arquivo de conexão (" +
+                                   (folder / "connection.conf").string() +
+                                   "): " + std::generic_category().message(EACCES) + ".";
+    logic.Shown();
+    EXPECT_EQ(OnlyBox(), (ShownBox{unreadable, kTitle, MessageIcon::Error, kInitialStatus, false}));
+    EXPECT_EQ(view.status, kInitialStatus);
+    EXPECT_TRUE(view.buttonEnabled);
+    EXPECT_FALSE(logic.oConn.Connected());
+
+    logic.ButtonPressed();
+    ASSERT_EQ(view.boxes.size(), 2u);
+    EXPECT_EQ(view.boxes.back().text, unreadable);
+    EXPECT_TRUE(testsupport::LinkRows(server).empty());
 }
 
 TEST_F(WindowLogic, PressCreatesThenShowsTheIdentifier) {
@@ -206,6 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          "127.0.0.1:" + std::to_string(t.web->Port())));
                                  },
                                  [](WindowLogic& t) { t.WriteConnectionFileForTheServer(); }},
+                    RecoveryCase{"UnreadableFileThenReadable",
+                                 [](WindowLogic& t) { t.MakeTheConnectionFileUnreadable(); },
+                                 [](WindowLogic& t) { t.MakeTheConnectionFileReadable(); }},
                     RecoveryCase{"WrongPasswordThenTheRightFile",
                                  [](WindowLogic& t) {
                                      t.WriteConnectionFile(testsupport::ConnectionFileText(
