@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace registration {
 namespace {
@@ -32,6 +33,10 @@ struct EndingCase {
     bool lockHeldElsewhere;
     bool fails;
 };
+
+void PrintTo(const EndingCase& param, std::ostream* out) {
+    *out << param.name;
+}
 
 class ThePressGivesTheSessionItsWaitBack : public testing::TestWithParam<EndingCase> {
 protected:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace registration {
 namespace {
 
@@ -23,6 +25,10 @@ struct SightingCase {
     SessionIdentity seen;
     bool certain;
 };
+
+void PrintTo(const SightingCase& sighting, std::ostream* out) {
+    *out << sighting.name;
+}
 
 class ASessionSeenAgain : public testing::TestWithParam<SightingCase> {};
 
@@ -51,6 +57,10 @@ struct HostCase {
     const char* name;
     const char* host;
 };
+
+void PrintTo(const HostCase& host, std::ostream* out) {
+    *out << host.name;
+}
 
 class AnEarlierSessionSeenFrom : public testing::TestWithParam<HostCase> {};
 

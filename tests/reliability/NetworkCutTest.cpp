@@ -22,6 +22,7 @@
 #include <iostream>
 #include <memory>
 #include <netinet/in.h>
+#include <ostream>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
@@ -145,6 +146,10 @@ struct CutCase {
     // The statement the cut swallows; the server ran everything before it.
     std::string statement;
 };
+
+void PrintTo(const CutCase& param, std::ostream* out) {
+    *out << param.name;
+}
 
 class NetworkCutInThePress : public NetworkCut, public testing::WithParamInterface<CutCase> {};
 

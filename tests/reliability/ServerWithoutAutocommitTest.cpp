@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 
 namespace registration {
 namespace {
@@ -40,6 +41,10 @@ struct ServerCase {
     // key rather than being written).
     bool keys;
 };
+
+void PrintTo(const ServerCase& param, std::ostream* out) {
+    *out << param.name;
+}
 
 class ServerWithoutAutocommit : public testing::TestWithParam<ServerCase> {
 protected:
