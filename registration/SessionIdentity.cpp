@@ -10,8 +10,9 @@
 namespace registration {
 namespace {
 
-// The server's uptime comes in whole seconds, and its clock and this station's each round; a
-// server that restarted shows at least the time since then less.
+// The server counts its uptime in whole seconds, so between two readings it may grow by up to a
+// second less than this station's clock has run. A server restarted in between has grown by far
+// less: its uptime started again from zero.
 constexpr std::chrono::seconds kUptimeTolerance{2};
 
 std::optional<int64_t> ServerUptime(db::TMyQuery& query) {
