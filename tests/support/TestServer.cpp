@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "tests/support/Processes.h"
+#include "tests/support/TestCertificates.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -78,13 +79,25 @@ bool AllThreadsStopped(pid_t pid) {
 
 } // namespace
 
+TestServerOptions TlsServerOptions(const TestCertificates& certificates, bool demanded) {
+    TestServerOptions options;
+    options.serverArguments = {"--ssl-cert=" + certificates.ServerCertificate().string(),
+                               "--ssl-key=" + certificates.ServerKey().string(),
+                               "--ssl-ca=" + certificates.Authority().string()};
+    if (demanded) {
+        options.serverArguments.push_back("--require-secure-transport=ON");
+    }
+    return options;
+}
+
 TestServer& TestServer::Shared() {
     static TestServer server;
     return server;
 }
 
 TestServer::TestServer(TestServerOptions options)
-    : folder_(MakeTemporaryFolder()), options_(std::move(options)), adminPassword_(RandomHex(24)), appPassword_(RandomHex(24)) {
+    : folder_(MakeTemporaryFolder()), options_(std::move(options)), adminPassword_(RandomHex(24)),
+      appPassword_(RandomHex(24)) {
     Initialise();
 }
 
@@ -164,8 +177,7 @@ void TestServer::Start() {
                                      "--innodb-buffer-pool-size=128M",
                                      "--innodb-flush-log-at-trx-commit=2",
                                      "--max-connections=500"};
-    command.insert(command.end(), options_.serverArguments.begin(),
-                   options_.serverArguments.end());
+    command.insert(command.end(), options_.serverArguments.begin(), options_.serverArguments.end());
     if (RunningAsRoot()) {
         command.push_back("--user=root");
     }

@@ -19,6 +19,13 @@ struct TestServerOptions {
     std::vector<std::string> serverArguments;
 };
 
+class TestCertificates;
+
+// A server that offers TLS with the test certificate (clients may verify it against the test
+// authority); with `demanded` (--require-secure-transport=ON), a client that does not switch to
+// TLS is refused. The harness's own sessions take the TLS offered, as the program does.
+TestServerOptions TlsServerOptions(const TestCertificates& certificates, bool demanded = false);
+
 // A throwaway MariaDB server of the test run's own: a fresh data folder under the system's
 // temporary folder, listening on a free loopback port and on a socket in that folder, with a
 // test database, an administrator and an application user whose passwords are made per run.

@@ -5,6 +5,7 @@
 
 #include "registration/AccreditorCreation.h"
 #include "registration/AccreditorLookup.h"
+#include "tests/support/Accounts.h"
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Processes.h"
@@ -604,42 +605,9 @@ TEST_F(ProgramUnderWine, AWrongPasswordIsReportedAndAFixedFileWorksOnTheNextPres
 }
 
 // A server account of its own, for the login methods the program must or must not offer.
-class Account {
-public:
-    Account(TestServer& server, const std::string& plugin, const std::string& identifiedVia)
-        : server_(server), user_(plugin + "_" + testsupport::RandomHex(6)),
-          password_(testsupport::RandomHex(20)) {
-        if (!server_.Scalar("SELECT 1 FROM information_schema.PLUGINS WHERE PLUGIN_NAME = '" +
-                            plugin + "'")) {
-            server_.Exec("INSTALL SONAME 'auth_" + plugin + "'");
-        }
-        std::string via = identifiedVia;
-        if (const std::size_t at = via.find("{password}"); at != std::string::npos) {
-            via.replace(at, std::string_view("{password}").size(), password_);
-        }
-        server_.Exec("CREATE USER '" + user_ + "'@'127.0.0.1' IDENTIFIED VIA " + via);
-        server_.Exec("GRANT SELECT, INSERT ON " + server_.Database() + ".* TO '" + user_ +
-                     "'@'127.0.0.1'");
-    }
-    ~Account() { server_.Exec("DROP USER '" + user_ + "'@'127.0.0.1'"); }
-    Account(const Account&) = delete;
-    Account& operator=(const Account&) = delete;
-
-    std::string ConnectionFile() const {
-        return testsupport::ConnectionFileText(server_.Host() + ":" +
-                                                   std::to_string(server_.Port()),
-                                               server_.Database(), user_, password_);
-    }
-
-private:
-    TestServer& server_;
-    std::string user_;
-    std::string password_;
-};
-
 // The login methods of MariaDB servers beyond the native one are built in.
 TEST_F(ProgramUnderWine, LogsInWithEd25519) {
-    const Account account(server, "ed25519", "ed25519 USING PASSWORD('{password}')");
+    const testsupport::Account account(server, "ed25519", "ed25519 USING PASSWORD('{password}')");
     WriteConnectionFile(account.ConnectionFile());
     StartProgram();
     const WindowReport window = AwaitWindow(kCaption);
@@ -651,7 +619,7 @@ TEST_F(ProgramUnderWine, LogsInWithEd25519) {
 // A login method that is not built in is refused with the client library's words, and no
 // library of that name is looked for beside the program (or anywhere else).
 TEST_F(ProgramUnderWine, LoadsNoLoginPluginFromDisk) {
-    const Account account(server, "pam", "pam");
+    const testsupport::Account account(server, "pam", "pam");
     WriteConnectionFile(account.ConnectionFile());
     testsupport::WriteFile(folder / "dialog.dll", "not a library");
     StartProgram();

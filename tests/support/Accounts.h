@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+class TestServer;
+
+// A MariaDB account of its own for one test, logging in with `plugin` (installed on first use
+// when the server lacks it), identified as `identifiedVia` says, where "{password}" stands for
+// its password. It may read and insert in the test database; it is dropped when it goes.
+class Account {
+public:
+    Account(TestServer& server, const std::string& plugin, const std::string& identifiedVia);
+    ~Account();
+    Account(const Account&) = delete;
+    Account& operator=(const Account&) = delete;
+
+    const std::string& User() const { return user_; }
+    const std::string& Password() const { return password_; }
+    // A connection file leading to the server as this account.
+    std::string ConnectionFile() const;
+
+private:
+    TestServer& server_;
+    std::string user_;
+    std::string password_;
+};
+
+} // namespace testsupport
