@@ -8,14 +8,17 @@
 #include "tests/support/FieldServers.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Listeners.h"
+#include "tests/support/PermissionsBind.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -55,6 +58,17 @@ public:
         return FileForAddress("127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()));
     }
 
+    void MakeTheConnectionFileUnreadable() {
+        std::filesystem::permissions(folder / "connection.conf", std::filesystem::perms::none);
+        permissionsBind = std::make_unique<testsupport::PermissionsBind>();
+    }
+    void MakeTheConnectionFileReadable() {
+        permissionsBind.reset();
+        std::filesystem::permissions(folder / "connection.conf",
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write);
+    }
+
     const ShownBox& OnlyBox() {
         EXPECT_EQ(view.boxes.size(), 1u);
         static const ShownBox none{};
@@ -71,6 +85,8 @@ public:
     TestServer& server = TestServer::Shared();
     testsupport::TemporaryFolder folder;
     std::unique_ptr<testsupport::FakeServer> web;
+    // While set, the connection file's permissions bind this thread, on which the logic runs.
+    std::unique_ptr<testsupport::PermissionsBind> permissionsBind;
     testsupport::RecordingView view;
     TFMain logic{view, {folder / "connection.conf"}, kTitle};
 };
@@ -106,10 +122,11 @@ TEST_P(WindowLogicStatus, ShowTellsTheStatusWhileBusyAndNothingElse) {
     EXPECT_EQ(view.events,
               (std::vector<std::string>{"busy", "status: " + GetParam().status, "idle"}));
     EXPECT_TRUE(logic.oConn.Connected());
-    // Shown once per run: one lookup and nothing else.
-    ASSERT_EQ(statements.size(), 1u);
+    // Shown once per run: the new session's autocommit, one lookup and nothing else.
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements.front(), "SET autocommit = 1");
     EXPECT_TRUE(
-        statements.front().starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
+        statements.back().starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, WindowLogicStatus,
@@ -131,6 +148,26 @@ TEST_F(WindowLogic, AnUnreachableServerAtShowIsReportedAndTheWindowStaysUsable) 
     EXPECT_TRUE(box.text.ends_with(")")) << box.text;
     EXPECT_EQ(view.status, kInitialStatus);
     EXPECT_TRUE(view.buttonEnabled);
+}
+
+// Not the missing file's warning, nor a connect with empty settings to the local machine: the
+// file found and the system's reason, and the window as after a failed connect.
+TEST_F(WindowLogic, AConnectionFileThatCannotBeReadIsNamedWithTheSystemsReason) {
+    WriteConnectionFileForTheServer();
+    MakeTheConnectionFileUnreadable();
+    const std::string unreadable = "Não foi possível ler o arquivo de conexão (" +
+                                   (folder / "connection.conf").string() +
+                                   "): " + std::generic_category().message(EACCES) + ".";
+    logic.Shown();
+    EXPECT_EQ(OnlyBox(), (ShownBox{unreadable, kTitle, MessageIcon::Error, kInitialStatus, false}));
+    EXPECT_EQ(view.status, kInitialStatus);
+    EXPECT_TRUE(view.buttonEnabled);
+    EXPECT_FALSE(logic.oConn.Connected());
+
+    logic.ButtonPressed();
+    ASSERT_EQ(view.boxes.size(), 2u);
+    EXPECT_EQ(view.boxes.back().text, unreadable);
+    EXPECT_TRUE(testsupport::LinkRows(server).empty());
 }
 
 TEST_F(WindowLogic, PressCreatesThenShowsTheIdentifier) {
@@ -206,6 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          "127.0.0.1:" + std::to_string(t.web->Port())));
                                  },
                                  [](WindowLogic& t) { t.WriteConnectionFileForTheServer(); }},
+                    RecoveryCase{"UnreadableFileThenReadable",
+                                 [](WindowLogic& t) { t.MakeTheConnectionFileUnreadable(); },
+                                 [](WindowLogic& t) { t.MakeTheConnectionFileReadable(); }},
                     RecoveryCase{"WrongPasswordThenTheRightFile",
                                  [](WindowLogic& t) {
                                      t.WriteConnectionFile(testsupport::ConnectionFileText(

@@ -11,6 +11,7 @@
 #include "tests/support/HostTables.h"
 #include "tests/support/MySqlStandIn.h"
 #include "tests/support/Processes.h"
+#include "tests/support/SessionRelay.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/XSession.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
@@ -28,6 +30,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace winetest {
 namespace {
@@ -232,6 +235,24 @@ protected:
         program = prefix().Start({(folder / kExecutable).string()}, folder / "program.log");
     }
 
+    // Starts the Windows test program that holds `windowsPath` open without sharing, and waits
+    // until it does; the program ends with the test, or when killed.
+    pid_t HoldFile(const std::string& windowsPath) const {
+        const fs::path log = folder / "hold_file.log";
+        const pid_t holder = prefix().Start(
+            {(WindowProbeProgram().parent_path() / "hold_file.exe").string(), windowsPath}, log);
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream said(log);
+            if (std::string(std::istreambuf_iterator<char>(said), {}).find("held") !=
+                std::string::npos) {
+                return holder;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        throw std::runtime_error("the file was never held:\n" + probe().List());
+    }
+
     std::string ProgramLog() const {
         std::ifstream log(folder / "program.log");
         return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
@@ -355,12 +376,24 @@ std::string FreedLock(const std::string& statement) {
     return statement.substr(opening.size(), statement.size() - opening.size() - 1);
 }
 
+// A press on the session the window opened: the session's identity, the server's uptime, and the
+// server's short wait for the station, before the lock.
+void ExpectPressBeginning(const std::vector<std::string>& statements) {
+    ASSERT_GE(statements.size(), 3u);
+    EXPECT_TRUE(statements[0].starts_with("SELECT CONNECTION_ID() AS id")) << statements[0];
+    EXPECT_EQ(statements[1], "SHOW GLOBAL STATUS LIKE 'Uptime'");
+    EXPECT_EQ(statements[2], "SET SESSION wait_timeout = 30");
+}
+
 TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     WriteConnectionFile(testsupport::ConnectionFileFor(server));
     StartProgram();
     const WindowReport shown = AwaitWindow(kCaption);
     EXPECT_EQ(StatusLine(shown), kInitialStatus);
 
+    // The session's own wait, given back at the end of each press.
+    const std::string sessionWaitGivenBack =
+        "SET SESSION wait_timeout = " + server.Scalar("SELECT @@GLOBAL.wait_timeout").value_or("");
     server.StartStatementLog();
     PressTheButton();
     const WindowReport success = AwaitWindow("Sucesso");
@@ -374,16 +407,18 @@ TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
 
     const auto statements = server.LoggedStatements(server.AppUser());
-    ASSERT_EQ(statements.size(), 8u) << testing::PrintToString(statements);
-    const std::string lock = TakenLock(statements[0]);
-    EXPECT_FALSE(lock.empty()) << statements[0];
-    EXPECT_EQ(statements[1], Trimmed(registration::kLookupStatement));
-    EXPECT_EQ(statements[2], Trimmed(registration::kNextIdStatement));
-    EXPECT_EQ(statements[3], "START TRANSACTION");
-    EXPECT_EQ(statements[4], Trimmed(registration::AccreditorInsertStatement(8)));
-    EXPECT_EQ(statements[5], Trimmed(registration::LinkInsertStatement(8)));
-    EXPECT_EQ(statements[6], "COMMIT");
-    EXPECT_EQ(FreedLock(statements[7]), lock);
+    ASSERT_EQ(statements.size(), 12u) << testing::PrintToString(statements);
+    ExpectPressBeginning(statements);
+    const std::string lock = TakenLock(statements[3]);
+    EXPECT_FALSE(lock.empty()) << statements[3];
+    EXPECT_EQ(statements[4], Trimmed(registration::kLookupStatement));
+    EXPECT_EQ(statements[5], Trimmed(registration::kNextIdStatement));
+    EXPECT_EQ(statements[6], "START TRANSACTION");
+    EXPECT_EQ(statements[7], Trimmed(registration::AccreditorInsertStatement(8)));
+    EXPECT_EQ(statements[8], Trimmed(registration::LinkInsertStatement(8)));
+    EXPECT_EQ(statements[9], "COMMIT");
+    EXPECT_EQ(FreedLock(statements[10]), lock);
+    EXPECT_EQ(statements[11], sessionWaitGivenBack);
 
     server.StartStatementLog();
     PressTheButton();
@@ -393,10 +428,12 @@ TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     PressOk("Atenção");
     EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), "Id da credenciadora: 8");
     const auto secondPress = server.LoggedStatements(server.AppUser());
-    ASSERT_EQ(secondPress.size(), 3u) << testing::PrintToString(secondPress);
-    EXPECT_EQ(TakenLock(secondPress[0]), lock);
-    EXPECT_EQ(secondPress[1], Trimmed(registration::kLookupStatement));
-    EXPECT_EQ(FreedLock(secondPress[2]), lock);
+    ASSERT_EQ(secondPress.size(), 7u) << testing::PrintToString(secondPress);
+    ExpectPressBeginning(secondPress);
+    EXPECT_EQ(TakenLock(secondPress[3]), lock);
+    EXPECT_EQ(secondPress[4], Trimmed(registration::kLookupStatement));
+    EXPECT_EQ(FreedLock(secondPress[5]), lock);
+    EXPECT_EQ(secondPress[6], sessionWaitGivenBack);
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
 
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
@@ -762,6 +799,81 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileSwitch{"OldPasswordOneBytePacket", {.oneBytePacket = true}},
                     HostileSwitch{"MadeUpMethod", {.method = "velmarotex_token"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A network cut in the middle of a press, after the lock: the press fails with the read time-out,
+// and once the network is back the next press takes back the lock that the server still keeps
+// for the cut session, and registers once.
+TEST_F(ProgramUnderWine, AfterANetworkCutTheNextPressRegistersAtOnce) {
+    testsupport::SessionRelay relay(server.Host(), server.Port());
+    WriteConnectionFile(
+        testsupport::ConnectionFileText(server.Host() + ":" + std::to_string(relay.Port()),
+                                        server.Database(), server.AppUser(), server.AppPassword()));
+    StartProgram();
+    const WindowReport shown = AwaitWindow(kCaption);
+    relay.CutAtStatementContaining(std::string(registration::kLookupStatement));
+    PressTheButton();
+    // The program's own read time-out, 20 s, comes first.
+    const auto lost = probe().Window(kErrorCaption, 60s);
+    ASSERT_TRUE(lost.has_value()) << probe().List();
+    EXPECT_EQ(ContentOf(*lost), OkBox("Lost connection to server during query."));
+    PressOk(kErrorCaption);
+    relay.Restore();
+
+    const auto pressed = std::chrono::steady_clock::now();
+    PressTheButton();
+    const WindowReport success = AwaitWindow("Sucesso");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+    std::cout << "the next press after the cut showed its box after " << seconds << " s\n";
+    RecordProperty("next_press_after_cut_seconds", std::to_string(seconds));
+    EXPECT_EQ(ContentOf(success), OkBox("Credenciadora cadastrada com sucesso."));
+    EXPECT_EQ(success.owner, shown.handle);
+    PressOk("Sucesso");
+    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+// Another program holds the connection file open without sharing: the box names the file and
+// gives Windows' own reason, the window stays as after a failed connect, and the press after the
+// file is let go reads it again.
+TEST_F(ProgramUnderWine, AConnectionFileHeldByAnotherProgramIsNamedWithWindowsReason) {
+    WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    std::string windowsPath =
+        "C:\\" + fs::relative(folder / "connection.conf", prefix().DriveC()).string();
+    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+    struct Holder {
+        pid_t pid;
+        ~Holder() {
+            kill(pid, SIGKILL);
+            testsupport::WaitFor(pid, kWait);
+        }
+    } holder{HoldFile(windowsPath)};
+    StartProgram();
+
+    const WindowReport atShow = AwaitWindow(kErrorCaption);
+    const std::string message = ContentOf(atShow).message;
+    std::cout << "the box said: " << message << "\n";
+    const std::string opening = "Não foi possível ler o arquivo de conexão (" + windowsPath + "): ";
+    EXPECT_TRUE(message.starts_with(opening)) << message;
+    EXPECT_GT(message.size(), opening.size() + 1) << "no reason given";
+    EXPECT_TRUE(message.ends_with(".")) << message;
+    EXPECT_EQ(atShow.owner, 0u);
+    PressOk(kErrorCaption);
+    const WindowReport window = AwaitWindow(kCaption);
+    EXPECT_EQ(StatusLine(window), kInitialStatus);
+    ASSERT_NE(window.Child("Button"), nullptr);
+    EXPECT_TRUE(window.Child("Button")->enabled);
+
+    kill(holder.pid, SIGKILL);
+    testsupport::WaitFor(holder.pid, kWait);
+    PressTheButton();
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
+    PressOk("Sucesso");
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
 
 } // namespace
 } // namespace winetest
