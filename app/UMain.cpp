@@ -83,7 +83,7 @@ void TFMain::btnCadastrarClick() {
     using Kind = registration::RegistrationOutcome::Kind;
     const registration::RegistrationOutcome outcome = [this] {
         const BusyScope busy(view_);
-        return registration::RegisterAccreditor(oQuery);
+        return registration::RegisterAccreditor(oQuery, ownSessions_);
     }();
     if (outcome.kind == Kind::AlreadyRegistered) {
         view_.ShowMessage("Credenciadora já cadastrada.", "Atenção", MessageIcon::Information);

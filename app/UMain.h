@@ -3,6 +3,7 @@
 #include "app/MainWindowView.h"
 #include "db/TMyConnection.h"
 #include "db/TMyQuery.h"
+#include "registration/OwnSessions.h"
 
 #include <exception>
 #include <filesystem>
@@ -44,4 +45,6 @@ private:
     std::vector<std::filesystem::path> connectionFileCandidates_;
     std::string applicationTitle_;
     bool shown_ = false;
+    // This run's own sessions, from one press to the next.
+    registration::OwnSessions ownSessions_;
 };

@@ -17,6 +17,7 @@
 #include "tests/support/HostTables.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Stations.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/XSession.h"
 
 #include <algorithm>
@@ -152,19 +153,35 @@ int main(int argc, char* argv[]) {
                                                           (folder / "runtime").string()};
         const std::string lookup(registration::kLookupStatement);
 
-        // 1 and 3: launch until shown, and peak memory.
+        // 1 and 3: launch until shown, and peak memory; then the same against a server that
+        // offers TLS, where the client connects once with TLS and the program finds out first.
         testsupport::ResetHostTables(server, testsupport::AccreditorsOneToSeven());
+        TestServer tlsServer(
+            testsupport::TlsServerOptions(testsupport::TestCertificates::Shared(), false));
+        testsupport::ResetHostTables(tlsServer, testsupport::AccreditorsOneToSeven());
+        fs::create_directory(folder / "tls");
+        const Client tlsClient(tlsServer, folder / "tls");
         std::vector<double> launches;
         std::vector<double> clientLookups;
+        std::vector<double> tlsLaunches;
+        std::vector<double> tlsClientLookups;
         long peakKb = 0;
         {
             const testsupport::XSession x(false);
             for (int i = 0; i < runs; ++i) {
+                testsupport::WriteFile(folder / "connection.conf",
+                                       testsupport::ConnectionFileFor(server));
                 const bench::Launch launch =
                     bench::TimeLaunch({program.string()}, programEnvironment);
                 launches.push_back(launch.untilMapped.count());
                 peakKb = std::max(peakKb, launch.peakResidentKilobytes);
                 clientLookups.push_back(client.Run(lookup + ";\n"));
+
+                testsupport::WriteFile(folder / "connection.conf",
+                                       testsupport::ConnectionFileFor(tlsServer));
+                tlsLaunches.push_back(
+                    bench::TimeLaunch({program.string()}, programEnvironment).untilMapped.count());
+                tlsClientLookups.push_back(tlsClient.Run(lookup + ";\n"));
             }
         }
 
@@ -197,6 +214,15 @@ int main(int argc, char* argv[]) {
                   << "each, on the open connection.\n"
                   << "Peak resident memory of the running program: " << peakKb / 1024.0
                   << " MiB.\n\n";
+        std::cout << "## Start-up against a server with TLS and one without (median of " << runs
+                  << " runs)\n\n"
+                  << "The program connects asking for TLS with the certificate verified, then "
+                     "again with TLS unverified where the server offers it, or without TLS: one "
+                     "connection more than the client's single one.\n\n"
+                  << "| server | program ms | client ms | ratio |\n|---|---|---|---|\n";
+        Row("offers TLS (the client takes it too)", Median(tlsLaunches), Median(tlsClientLookups));
+        Row("offers none", Median(launches), Median(clientLookups));
+        std::cout << "\n";
 
         // 4: growth with the host tables.
         std::cout << "## Growth with the host tables (median ms)\n\n"

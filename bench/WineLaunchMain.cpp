@@ -14,6 +14,7 @@
 #include "tests/support/HostTables.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Stations.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/XSession.h"
 #include "tests/wine/WinePrefix.h"
 
@@ -55,6 +56,31 @@ std::vector<double> TurnRatios(const Measured& program, const Measured& floor) {
     return ratios;
 }
 
+// Leads both the program and the bare windows to `server`.
+void WriteServerFiles(const fs::path& folder, const TestServer& server) {
+    testsupport::WriteFile(folder / "connection.conf", testsupport::ConnectionFileFor(server));
+    testsupport::WriteFile(folder / "floor.txt",
+                           server.Host() + "\n" + std::to_string(server.Port()) + "\n" +
+                               server.AppUser() + "\n" + server.AppPassword() + "\n" +
+                               server.Database() + "\n");
+    fs::permissions(folder / "floor.txt", fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// `runs` turns in which each of `measured` starts once, after one start each that is not
+// counted: it loads what later starts find in memory.
+template <typename Range>
+void TakeTurns(const winetest::WinePrefix& prefix, Range& measured, int runs) {
+    for (Measured& each : measured) {
+        Measured warmUp(each.program);
+        TimeOnce(prefix, warmUp);
+    }
+    for (int i = 0; i < runs; ++i) {
+        for (Measured& each : measured) {
+            TimeOnce(prefix, each);
+        }
+    }
+}
+
 void Row(const std::string& floorName, const Measured& program, const Measured& floor) {
     std::cout << "| " << floorName << " | " << Median(program.untilMapped) << " | "
               << Median(floor.untilMapped) << " | " << Median(TurnRatios(program, floor)) << " |\n";
@@ -80,25 +106,19 @@ int main(int argc, char* argv[]) {
         for (std::size_t i = 0; i < measured.size(); ++i) {
             fs::copy_file(argv[1 + i], measured[i].program);
         }
-        testsupport::WriteFile(folder / "connection.conf", testsupport::ConnectionFileFor(server));
-        testsupport::WriteFile(folder / "floor.txt",
-                               server.Host() + "\n" + std::to_string(server.Port()) + "\n" +
-                                   server.AppUser() + "\n" + server.AppPassword() + "\n" +
-                                   server.Database() + "\n");
-        fs::permissions(folder / "floor.txt", fs::perms::owner_read | fs::perms::owner_write);
-
         const testsupport::XSession x(false);
         const winetest::WinePrefix prefix;
-        // The first start of each loads what later starts find in memory; it is not counted.
-        for (Measured& each : measured) {
-            Measured warmUp(each.program);
-            TimeOnce(prefix, warmUp);
-        }
-        for (int i = 0; i < runs; ++i) {
-            for (Measured& each : measured) {
-                TimeOnce(prefix, each);
-            }
-        }
+        WriteServerFiles(folder.Path(), server);
+        TakeTurns(prefix, measured, runs);
+
+        // Against a server that offers TLS: the bare window connects the plain way, unencrypted.
+        TestServer tlsServer(
+            testsupport::TlsServerOptions(testsupport::TestCertificates::Shared(), false));
+        testsupport::ResetHostTables(tlsServer, testsupport::AccreditorsOneToSeven());
+        std::array<Measured, 2> withTls{Measured(measured[0].program),
+                                        Measured(measured[1].program)};
+        WriteServerFiles(folder.Path(), tlsServer);
+        TakeTurns(prefix, withTls, runs);
 
         std::cout << "## The Windows program under Wine against bare windows (median of " << runs
                   << " turns)\n\n"
@@ -110,6 +130,14 @@ int main(int argc, char* argv[]) {
         std::cout << "\nPeak resident memory under Wine: program "
                   << measured[0].peakKilobytes / 1024.0 << " MiB, bare window "
                   << measured[1].peakKilobytes / 1024.0 << " MiB.\n\n";
+        std::cout << "## Start-up under Wine against a server with TLS and one without (median "
+                     "of "
+                  << runs << " turns)\n\n"
+                  << "The bare window connects once, the plain way, without TLS.\n\n"
+                  << "| server | program ms | bare window ms | ratio |\n|---|---|---|---|\n";
+        Row("offers TLS", withTls[0], withTls[1]);
+        Row("offers none", measured[0], measured[1]);
+        std::cout << "\n";
     } catch (const std::exception& error) {
         std::cerr << "crd-bench-wine: " << error.what() << "\n";
         return 1;

@@ -130,10 +130,12 @@ std::string OperatorMessage(const Failure& failure) {
                "segurança, a senha só é enviada pelos métodos " +
                AllowedLoginMethodList(", ", " e ") + ".";
     }
-    // A login method that failed without saying why leaves only the library's "Can't connect to
-    // server (0).", although the server answered.
-    if (failure.code == CR_SERVER_LOST && failure.greeted &&
-        failure.message.starts_with("Can't connect to server (")) {
+    // A login method that failed without saying why leaves only the library's "Unknown error"
+    // or "Can't connect to server (0).", although the server answered.
+    const bool saysNothing = failure.code == CR_UNKNOWN_ERROR ||
+                             (failure.code == CR_SERVER_LOST &&
+                              failure.message.starts_with("Can't connect to server ("));
+    if (failure.greeted && saysNothing) {
         return "O servidor respondeu, mas o login falhou: a autenticação não pôde ser concluída. "
                "Verifique o usuário e a senha do arquivo de conexão e o método de autenticação "
                "da conta no servidor.";

@@ -4,6 +4,20 @@
 #include "db/DatabaseError.h"
 
 namespace db {
+namespace {
+
+// A server started with autocommit off, or whose init_connect turns it off, opens each session
+// inside a transaction that nothing here ends, so that every later read sees the snapshot of the
+// session's first one. Set once the login is done, after init_connect has run.
+void TurnAutocommitOn(MariaDbSession& session, const TMyConnection::StatementObserver& observer) {
+    constexpr std::string_view statement = "SET autocommit = 1";
+    if (observer) {
+        observer(statement);
+    }
+    session.Run(statement);
+}
+
+} // namespace
 
 TMyConnection::TMyConnection() = default;
 TMyConnection::~TMyConnection() = default;
@@ -16,7 +30,9 @@ void TMyConnection::Open() {
         beforeConnect_(*this);
     }
     CheckConnectionTarget(parameters_.server, parameters_.port);
-    session_ = std::make_unique<MariaDbSession>(parameters_);
+    auto session = std::make_unique<MariaDbSession>(parameters_);
+    TurnAutocommitOn(*session, observer_);
+    session_ = std::move(session);
 }
 
 void TMyConnection::Close() noexcept {

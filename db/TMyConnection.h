@@ -48,7 +48,8 @@ public:
 
     // Runs the before-connect handler, then connects over TCP to the server and port set, or
     // throws DatabaseError when they name no single reachable place (CheckConnectionTarget).
-    // Does nothing when already connected.
+    // Every session opened runs with autocommit on, whatever the server's settings. Does nothing
+    // when already connected.
     void Open();
     void Close() noexcept;
     bool Connected() const noexcept { return session_ != nullptr; }

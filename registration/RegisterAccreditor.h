@@ -2,6 +2,8 @@
 
 #include "db/TMyConnection.h"
 #include "db/TMyQuery.h"
+#include "registration/OwnSessions.h"
+#include "registration/ServerWaitForClient.h"
 
 #include <chrono>
 #include <cstdint>
@@ -20,8 +22,22 @@ inline constexpr std::chrono::seconds kRegistrationLockWait{10};
 // The wait happens on the server, inside one statement: the connection must give it time.
 static_assert(kRegistrationLockWait < db::kDefaultReadWriteTimeout);
 
+// The waits of one press.
+struct PressTimes {
+    // How long the server waits for the registration lock to be freed.
+    std::chrono::seconds lockWait = kRegistrationLockWait;
+    // How long the server waits for this station between two statements (ServerWaitForClient).
+    std::chrono::seconds serverWaitForClient = kServerWaitForClient;
+};
+
 // The press of the button: under the registration lock, looks the accreditor up and creates it
-// when it is not registered. Throws the server's error, or RegistrationBusy.
+// when it is not registered, with the server's wait for this station shortened meanwhile. Takes
+// the lock back from this station's own earlier session that `sessions` names, when the server
+// still keeps it. Throws the server's error, or RegistrationBusy.
+RegistrationOutcome RegisterAccreditor(db::TMyQuery& query, OwnSessions& sessions,
+                                       const PressTimes& times = {});
+
+// As above, for a station that remembers nothing of earlier presses.
 RegistrationOutcome RegisterAccreditor(db::TMyQuery& query,
                                        std::chrono::seconds lockWait = kRegistrationLockWait);
 

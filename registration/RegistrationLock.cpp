@@ -13,11 +13,54 @@ namespace {
 constexpr const char* kLockName =
     "CONCAT('criar-credenciadora-rede.', MD5(IFNULL(DATABASE(), '')))";
 
+// ER_NO_SUCH_THREAD: the session to end has ended meanwhile.
+constexpr unsigned kNoSuchSession = 1094;
+
 bool TryAcquire(db::TMyQuery& query, std::chrono::seconds wait) {
     const std::string statement = std::string("SELECT GET_LOCK(") + kLockName + ", " +
                                   std::to_string(wait.count()) + ") AS acquired";
     return OpenStatement(query, statement,
                          [](const auto& rows) { return rows.FieldAsInteger("acquired") == 1; });
+}
+
+// The session that holds the lock now, as the process list shows it to this station's user, seen
+// on the server that `current` is connected to. Nothing when the lock is free or held by a session
+// the list hides.
+std::optional<SessionIdentity> LockHolder(db::TMyQuery& query, const SessionIdentity& current) {
+    const std::string statement = "SELECT ID, HOST FROM information_schema.PROCESSLIST WHERE ID = "
+                                  "IS_USED_LOCK(" +
+                                  std::string(kLockName) + ")";
+    return OpenStatement(query, statement,
+                         [&](const db::TMyQuery& rows) -> std::optional<SessionIdentity> {
+                             if (rows.Eof()) {
+                                 return std::nullopt;
+                             }
+                             SessionIdentity holder = current;
+                             holder.id = ConnectionIdFrom(rows.FieldAsText("ID"));
+                             holder.host = rows.FieldAsText("HOST").value_or("");
+                             return holder;
+                         });
+}
+
+void EndSession(db::TMyQuery& query, uint64_t id) {
+    try {
+        ExecuteStatement(query, "KILL CONNECTION " + std::to_string(id));
+    } catch (const db::DatabaseError& error) {
+        if (error.Code() != kNoSuchSession) {
+            throw;
+        }
+    }
+}
+
+// Ends `earlier` when it holds the lock and is certainly this station's own session; the server
+// then frees its lock and undoes its transaction. Ending a session of the station's own user
+// needs no privilege beyond the login.
+void TakeBackFrom(db::TMyQuery& query, const SessionIdentity& earlier,
+                  const SessionIdentity& current) {
+    const std::optional<SessionIdentity> holder = LockHolder(query, current);
+    if (holder && CertainlyTheSameSession(earlier, *holder)) {
+        EndSession(query, earlier.id);
+    }
 }
 
 } // namespace
@@ -27,30 +70,34 @@ RegistrationBusy::RegistrationBusy()
                          "Aguarde alguns segundos e tente novamente.") {}
 
 RegistrationLock::RegistrationLock(db::TMyQuery& query, std::chrono::seconds wait) : query_(query) {
-    bool acquired = false;
-    try {
-        acquired = TryAcquire(query_, wait);
-    } catch (const db::DatabaseError& error) {
-        // A session ended while the window sat idle (a restarted server, the server's idle
-        // time-out) shows only now, at once. Nothing of the press has run yet, and a lock taken
-        // on the lost session died with it, so asking again on a new session is safe. A server
-        // that did not answer in time, though, would most likely make a new session wait again
-        // and then hide this error behind the reconnect's.
-        if (!error.ConnectionLost() || error.TimedOut()) {
-            throw;
-        }
-        acquired = TryAcquire(query_, wait);
+    if (!TryAcquire(query_, wait)) {
+        throw RegistrationBusy();
     }
-    if (!acquired) {
+}
+
+RegistrationLock::RegistrationLock(db::TMyQuery& query, OwnSessions& sessions,
+                                   const SessionIdentity& current, std::chrono::seconds wait)
+    : query_(query), sessions_(&sessions) {
+    if (const std::optional<SessionIdentity> earlier = sessions.EarlierLockHolder(current)) {
+        TakeBackFrom(query_, *earlier, current);
+    }
+    // Whatever the check found, the earlier session holds no lock that can be taken back now.
+    sessions.MayHoldTheLock(current);
+    if (!TryAcquire(query_, wait)) {
+        sessions.HoldsNoLock();
         throw RegistrationBusy();
     }
 }
 
 RegistrationLock::~RegistrationLock() {
     try {
-        ExecuteOnOpenSession(query_, std::string("DO RELEASE_LOCK(") + kLockName + ")");
+        if (ExecuteOnOpenSession(query_, std::string("DO RELEASE_LOCK(") + kLockName + ")") &&
+            sessions_ != nullptr) {
+            sessions_->HoldsNoLock();
+        }
     } catch (...) {
-        // A session that is gone has lost the lock with it.
+        // A session that is gone has lost the lock with it, or keeps it until the server ends
+        // it; the station's next press looks for it.
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/TMyQuery.h"
+#include "registration/OwnSessions.h"
+#include "registration/SessionIdentity.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -15,17 +17,23 @@ public:
 
 // Holds the server-side named lock that serialises registrations on the current database, so two
 // copies of the program cannot both compute the same next identifier. The server frees the lock
-// itself if the program dies while holding it.
+// itself when the session that holds it ends.
 class RegistrationLock {
 public:
     // Waits up to `wait` for the lock; throws RegistrationBusy when it is still held elsewhere.
     RegistrationLock(db::TMyQuery& query, std::chrono::seconds wait);
+    // As above, for the session `current` of a station that remembers its own sessions in
+    // `sessions`: first ends this station's earlier session when that one still holds the lock
+    // on the server and is certainly the same (CertainlyTheSameSession), and never any other.
+    RegistrationLock(db::TMyQuery& query, OwnSessions& sessions, const SessionIdentity& current,
+                     std::chrono::seconds wait);
     ~RegistrationLock();
     RegistrationLock(const RegistrationLock&) = delete;
     RegistrationLock& operator=(const RegistrationLock&) = delete;
 
 private:
     db::TMyQuery& query_;
+    OwnSessions* sessions_ = nullptr;
 };
 
 } // namespace registration

@@ -2,6 +2,7 @@
 
 #include "settings/ConnectionFile.h"
 #include "settings/ConnectionValue.h"
+#include "settings/FileRead.h"
 #include "settings/SplitHostPort.h"
 #include "settings/TIniFile.h"
 
@@ -27,8 +28,21 @@ std::string UsableConnectionValue(const TIniFile& reader, std::string_view key) 
     return value;
 }
 
+// The bytes of the connection file found, or none when none was found.
+std::string ConnectionFileBytes(const std::filesystem::path& file) {
+    if (file.empty()) {
+        return {};
+    }
+    try {
+        return ReadFileBytes(file);
+    } catch (const FileReadError& error) {
+        throw ConnectionFileUnreadable("Não foi possível ler o arquivo de conexão (" +
+                                       PathText(file) + "): " + error.what());
+    }
+}
+
 ConnectionValues ReadConnectionValues(const std::filesystem::path& file) {
-    const TIniFile reader(file);
+    const TIniFile reader = TIniFile::FromBytes(ConnectionFileBytes(file));
     return ConnectionValues{
         UsableConnectionValue(reader, "DatabaseIP"),
         UsableConnectionValue(reader, "Databasename"),

@@ -5,16 +5,20 @@
 
 #include "tests/app/RecordingView.h"
 #include "tests/support/ConnectionFiles.h"
+#include "tests/support/FieldServers.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Listeners.h"
+#include "tests/support/PermissionsBind.h"
 #include "tests/support/Processes.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -54,6 +58,17 @@ public:
         return FileForAddress("127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort()));
     }
 
+    void MakeTheConnectionFileUnreadable() {
+        std::filesystem::permissions(folder / "connection.conf", std::filesystem::perms::none);
+        permissionsBind = std::make_unique<testsupport::PermissionsBind>();
+    }
+    void MakeTheConnectionFileReadable() {
+        permissionsBind.reset();
+        std::filesystem::permissions(folder / "connection.conf",
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write);
+    }
+
     const ShownBox& OnlyBox() {
         EXPECT_EQ(view.boxes.size(), 1u);
         static const ShownBox none{};
@@ -70,6 +85,8 @@ public:
     TestServer& server = TestServer::Shared();
     testsupport::TemporaryFolder folder;
     std::unique_ptr<testsupport::FakeServer> web;
+    // While set, the connection file's permissions bind this thread, on which the logic runs.
+    std::unique_ptr<testsupport::PermissionsBind> permissionsBind;
     testsupport::RecordingView view;
     TFMain logic{view, {folder / "connection.conf"}, kTitle};
 };
@@ -105,10 +122,11 @@ TEST_P(WindowLogicStatus, ShowTellsTheStatusWhileBusyAndNothingElse) {
     EXPECT_EQ(view.events,
               (std::vector<std::string>{"busy", "status: " + GetParam().status, "idle"}));
     EXPECT_TRUE(logic.oConn.Connected());
-    // Shown once per run: one lookup and nothing else.
-    ASSERT_EQ(statements.size(), 1u);
+    // Shown once per run: the new session's autocommit, one lookup and nothing else.
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements.front(), "SET autocommit = 1");
     EXPECT_TRUE(
-        statements.front().starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
+        statements.back().starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, WindowLogicStatus,
@@ -130,6 +148,26 @@ TEST_F(WindowLogic, AnUnreachableServerAtShowIsReportedAndTheWindowStaysUsable) 
     EXPECT_TRUE(box.text.ends_with(")")) << box.text;
     EXPECT_EQ(view.status, kInitialStatus);
     EXPECT_TRUE(view.buttonEnabled);
+}
+
+// Not the missing file's warning, nor a connect with empty settings to the local machine: the
+// file found and the system's reason, and the window as after a failed connect.
+TEST_F(WindowLogic, AConnectionFileThatCannotBeReadIsNamedWithTheSystemsReason) {
+    WriteConnectionFileForTheServer();
+    MakeTheConnectionFileUnreadable();
+    const std::string unreadable = "Não foi possível ler o arquivo de conexão (" +
+                                   (folder / "connection.conf").string() +
+                                   "): " + std::generic_category().message(EACCES) + ".";
+    logic.Shown();
+    EXPECT_EQ(OnlyBox(), (ShownBox{unreadable, kTitle, MessageIcon::Error, kInitialStatus, false}));
+    EXPECT_EQ(view.status, kInitialStatus);
+    EXPECT_TRUE(view.buttonEnabled);
+    EXPECT_FALSE(logic.oConn.Connected());
+
+    logic.ButtonPressed();
+    ASSERT_EQ(view.boxes.size(), 2u);
+    EXPECT_EQ(view.boxes.back().text, unreadable);
+    EXPECT_TRUE(testsupport::LinkRows(server).empty());
 }
 
 TEST_F(WindowLogic, PressCreatesThenShowsTheIdentifier) {
@@ -205,6 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          "127.0.0.1:" + std::to_string(t.web->Port())));
                                  },
                                  [](WindowLogic& t) { t.WriteConnectionFileForTheServer(); }},
+                    RecoveryCase{"UnreadableFileThenReadable",
+                                 [](WindowLogic& t) { t.MakeTheConnectionFileUnreadable(); },
+                                 [](WindowLogic& t) { t.MakeTheConnectionFileReadable(); }},
                     RecoveryCase{"WrongPasswordThenTheRightFile",
                                  [](WindowLogic& t) {
                                      t.WriteConnectionFile(testsupport::ConnectionFileText(
@@ -214,6 +255,57 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  [](WindowLogic& t) { t.WriteConnectionFileForTheServer(); }}),
     [](const auto& info) { return info.param.name; });
+
+// The whole run against each kind of server of the operators' sites: the status at show, the
+// press, and a second window (a second station, or the same one started again) that finds the
+// accreditor registered. Against MySQL 8 the first login is caching_sha2_password's full one and
+// the second its fast one.
+class WindowLogicOnTheServer : public testing::TestWithParam<testsupport::FieldServer> {};
+
+TEST_P(WindowLogicOnTheServer, RegistersTheAccreditorOnce) {
+    const testsupport::FieldServerUnderTest server(GetParam());
+    testsupport::ResetHostTables(server.Backend(), AccreditorsOneToSeven());
+    testsupport::TemporaryFolder folder;
+    testsupport::WriteFile(folder / "connection.conf", server.ConnectionFile());
+
+    testsupport::RecordingView first;
+    TFMain firstWindow{first, {folder / "connection.conf"}, kTitle};
+    firstWindow.Shown();
+    EXPECT_EQ(first.status, kInitialStatus);
+    firstWindow.ButtonPressed();
+    ASSERT_EQ(first.boxes.size(), 1u);
+    EXPECT_EQ(first.boxes.front().text, "Credenciadora cadastrada com sucesso.");
+    EXPECT_EQ(first.status, "Id da credenciadora: 8");
+
+    testsupport::RecordingView second;
+    TFMain secondWindow{second, {folder / "connection.conf"}, kTitle};
+    secondWindow.Shown();
+    EXPECT_EQ(second.status, "Credenciadora já cadastrada. Id: 8");
+    EXPECT_TRUE(second.boxes.empty());
+    EXPECT_EQ(testsupport::LinkRows(server.Backend()),
+              (std::vector<testsupport::SqlRow>{{"1", "8", "206", "N"}}));
+
+    if (const testsupport::MySqlStandIn* standIn = server.StandIn()) {
+        std::vector<testsupport::LoginRecord> accepted;
+        for (const testsupport::LoginRecord& login : standIn->Logins()) {
+            if (login.outcome == testsupport::LoginOutcome::Accepted) {
+                accepted.push_back(login);
+            }
+        }
+        ASSERT_EQ(accepted.size(), 2u);
+        if (accepted.front().method == "caching_sha2_password") {
+            EXPECT_EQ(accepted.front().cachingSha2, testsupport::CachingSha2Path::Full);
+            EXPECT_EQ(accepted.back().cachingSha2, testsupport::CachingSha2Path::Fast);
+        }
+        for (const std::string& bytes : standIn->BytesInClear()) {
+            EXPECT_EQ(bytes.find(server.Backend().AppPassword()), std::string::npos);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldServers, WindowLogicOnTheServer,
+                         testing::ValuesIn(testsupport::AllFieldServers()),
+                         [](const auto& info) { return testsupport::NameOf(info.param); });
 
 TEST_F(WindowLogic, AServerStoppedAfterTheStatusFailsOnePressOnly) {
     WriteConnectionFileForTheServer();

@@ -1,17 +1,24 @@
 // The program answers a server only with the login methods that never give the password away,
-// and tells the operator in plain words when a server asks for another.
+// and tells the operator in plain words why a login failed where the client library's own words
+// would send them looking in the wrong place.
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
 #include "tests/support/Accounts.h"
+#include "tests/support/MySqlStandIn.h"
 #include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 namespace db {
 namespace {
 
 using testsupport::Account;
+using testsupport::MySqlStandIn;
+using testsupport::MySqlStandInOptions;
 using testsupport::Station;
 using testsupport::TestServer;
 
@@ -19,6 +26,20 @@ constexpr const char* kRefusedMethod =
     "O servidor pediu um método de autenticação que este programa não usa. Por segurança, a "
     "senha só é enviada pelos métodos mysql_native_password, caching_sha2_password, "
     "sha256_password e client_ed25519.";
+
+constexpr const char* kLoginNotCompleted =
+    "O servidor respondeu, mas o login falhou: a autenticação não pôde ser concluída. Verifique o "
+    "usuário e a senha do arquivo de conexão e o método de autenticação da conta no servidor.";
+
+// The error that opening the station's connection raises.
+DatabaseError OpeningError(Station& station) {
+    try {
+        station.connection.Open();
+    } catch (const DatabaseError& error) {
+        return error;
+    }
+    throw std::runtime_error("the login was accepted");
+}
 
 TEST(LoginMethods, Ed25519LogsIn) {
     TestServer& server = TestServer::Shared();
@@ -29,19 +50,85 @@ TEST(LoginMethods, Ed25519LogsIn) {
 
 // MariaDB's PAM login asks its questions through the dialog method, which would hand the
 // password over as typed.
-TEST(LoginMethods, ADialogLoginIsRefusedInPlainWords) {
+TEST(LoginMethods, ADialogLoginOfMariaDbIsRefusedInPlainWords) {
     TestServer& server = TestServer::Shared();
     const Account account(server, "pam", "pam");
     Station station(server, account.User(), account.Password());
-    try {
-        station.connection.Open();
-        FAIL() << "logged in through the dialog method";
-    } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.Code(), 5010u);
-        EXPECT_STREQ(error.what(), kRefusedMethod);
-    }
+    const DatabaseError error = OpeningError(station);
+    EXPECT_EQ(error.Code(), 5010u);
+    EXPECT_STREQ(error.what(), kRefusedMethod);
     EXPECT_FALSE(station.connection.Connected());
 }
+
+struct FailedLogin {
+    const char* name;
+    MySqlStandInOptions server;
+    unsigned code;
+    // The whole message, or how it starts when `whole` is false.
+    std::string message;
+    bool whole = true;
+};
+
+void PrintTo(const FailedLogin& login, std::ostream* out) {
+    *out << login.name;
+}
+
+MySqlStandInOptions SwitchingTo(std::string method) {
+    MySqlStandInOptions options = MySqlStandInOptions::MySql80();
+    options.forcedSwitch = testsupport::AuthSwitch{.method = std::move(method)};
+    return options;
+}
+
+MySqlStandInOptions DemandingTlsOf10Alone() {
+    MySqlStandInOptions options = MySqlStandInOptions::MySql80();
+    options.tls = testsupport::StandInTls::OnlyTls10;
+    options.requireSecureTransport = true;
+    return options;
+}
+
+MySqlStandInOptions HandingOverAKeyThatIsNoKey() {
+    MySqlStandInOptions options = MySqlStandInOptions::MySql80();
+    options.publicKeyReplacement =
+        "-----BEGIN PUBLIC KEY-----\nnot a key\n-----END PUBLIC KEY-----\n";
+    return options;
+}
+
+class FailedLoginMessage : public testing::TestWithParam<FailedLogin> {};
+
+TEST_P(FailedLoginMessage, SaysWhatFailed) {
+    TestServer& server = TestServer::Shared();
+    const MySqlStandIn standIn(server, GetParam().server);
+    Station station(server);
+    station.connection.SetServer(standIn.Host());
+    station.connection.SetPort(standIn.Port());
+    const DatabaseError error = OpeningError(station);
+    EXPECT_EQ(error.Code(), GetParam().code) << error.what();
+    if (GetParam().whole) {
+        EXPECT_EQ(error.what(), GetParam().message);
+    } else {
+        EXPECT_TRUE(std::string(error.what()).starts_with(GetParam().message)) << error.what();
+    }
+    EXPECT_EQ(std::string(error.what()).find(server.AppPassword()), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, FailedLoginMessage,
+    testing::Values(
+        FailedLogin{"AskingForTheClearPassword", SwitchingTo("mysql_clear_password"), 5010,
+                    kRefusedMethod},
+        FailedLogin{"AskingForAMethodNotBuiltIn", SwitchingTo("velmarotex_token"), 5010,
+                    kRefusedMethod},
+        // The TLS that it offers cannot be agreed on, and the session it demands is refused:
+        // the operator learns both.
+        FailedLogin{"DemandingTlsOfAnOldVersion", DemandingTlsOf10Alone(), 3159,
+                    "Connections using insecure transport are prohibited while "
+                    "--require_secure_transport=ON. A conexão criptografada (TLS) que o servidor "
+                    "oferece não pôde ser estabelecida: ",
+                    false},
+        // The library gives up inside the login method and says only "Unknown error".
+        FailedLogin{"HandingOverAnRsaKeyThatIsNoKey", HandingOverAKeyThatIsNoKey(), 2000,
+                    kLoginNotCompleted}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace db

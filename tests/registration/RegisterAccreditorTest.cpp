@@ -88,10 +88,20 @@ TEST_P(RegisterAccreditorWhenRegistered, WritesNothingAfterTheLookup) {
     EXPECT_EQ(RegisterAccreditor(station.query),
               (RegistrationOutcome{Kind::AlreadyRegistered, GetParam().reportedId}));
     const auto statements = server.LoggedStatements(server.AppUser());
-    ASSERT_EQ(statements.size(), 3u);
-    EXPECT_TRUE(statements[0].starts_with("SELECT GET_LOCK("));
-    EXPECT_TRUE(statements[1].starts_with("SELECT credenc_tef_id FROM solucao_tef_credenc_tef"));
-    EXPECT_TRUE(statements[2].starts_with("DO RELEASE_LOCK("));
+    // The new session's set-up, the server's short wait for the press, the lock, the lookup, and
+    // each undone in turn.
+    const std::vector<std::string> beginnings{"SET autocommit = 1",
+                                              "SELECT CONNECTION_ID() AS id",
+                                              "SHOW GLOBAL STATUS LIKE 'Uptime'",
+                                              "SET SESSION wait_timeout = 30",
+                                              "SELECT GET_LOCK(",
+                                              "SELECT credenc_tef_id FROM solucao_tef_credenc_tef",
+                                              "DO RELEASE_LOCK(",
+                                              "SET SESSION wait_timeout = "};
+    ASSERT_EQ(statements.size(), beginnings.size()) << testing::PrintToString(statements);
+    for (std::size_t i = 0; i < beginnings.size(); ++i) {
+        EXPECT_TRUE(statements[i].starts_with(beginnings[i])) << statements[i];
+    }
     EXPECT_EQ(BothTables(), before);
 }
 
@@ -111,17 +121,26 @@ TEST_F(RegisterAccreditorOnServer, SendsTheStatementsByteForByte) {
     RegisterAccreditor(station.query);
     // The server's log trims statements, so it shows what ran; the observer shows the bytes.
     EXPECT_EQ(server.LoggedStatements(server.AppUser()).size(), sent.size());
-    ASSERT_EQ(sent.size(), 8u);
-    EXPECT_EQ(sent[1], " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE "
+    ASSERT_EQ(sent.size(), 13u);
+    EXPECT_EQ(sent[0], "SET autocommit = 1");
+    EXPECT_EQ(sent[1], "SELECT CONNECTION_ID() AS id, (SELECT HOST FROM "
+                       "information_schema.PROCESSLIST WHERE ID = CONNECTION_ID()) AS host, "
+                       "@@SESSION.wait_timeout AS wait_timeout");
+    EXPECT_EQ(sent[2], "SHOW GLOBAL STATUS LIKE 'Uptime'");
+    EXPECT_EQ(sent[3], "SET SESSION wait_timeout = 30");
+    EXPECT_TRUE(sent[4].starts_with("SELECT GET_LOCK("));
+    EXPECT_EQ(sent[5], " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE "
                        "solucao_tef_id = 1 AND codigo = \"206\" AND apagado <> \"S\" ");
-    EXPECT_EQ(sent[2], " SELECT (MAX(credenc_tef_id)+1) AS credenc_tef_id FROM credenc_tef ");
-    EXPECT_EQ(sent[3], "START TRANSACTION");
-    EXPECT_EQ(sent[4], " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  "
+    EXPECT_EQ(sent[6], " SELECT (MAX(credenc_tef_id)+1) AS credenc_tef_id FROM credenc_tef ");
+    EXPECT_EQ(sent[7], "START TRANSACTION");
+    EXPECT_EQ(sent[8], " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  "
                        "VALUES    (8, \"REDE (ELO BENEFICIOS)\", \"N\") ");
-    EXPECT_EQ(sent[5], " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, "
+    EXPECT_EQ(sent[9], " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, "
                        "credenc_tef_id, codigo, apagado)  VALUES    (1, 8, \"206\", \"N\") ");
-    EXPECT_EQ(sent[6], "COMMIT");
-    EXPECT_TRUE(sent[7].starts_with("DO RELEASE_LOCK("));
+    EXPECT_EQ(sent[10], "COMMIT");
+    EXPECT_TRUE(sent[11].starts_with("DO RELEASE_LOCK("));
+    EXPECT_EQ(sent[12], "SET SESSION wait_timeout = " +
+                            server.Scalar("SELECT @@GLOBAL.wait_timeout").value_or(""));
 }
 
 TEST_F(RegisterAccreditorOnServer, AFailedLinkInsertLeavesBothTablesAsTheyWere) {

@@ -27,6 +27,16 @@ using testsupport::Station;
 using testsupport::TestServer;
 using Kind = RegistrationOutcome::Kind;
 
+// The read time-out of the tests that wait one out: short, so that the suite does not grow with
+// the program's own, and long enough for a busy machine to reach the stalled insert first.
+constexpr auto kShortReadTimeout = 5s;
+
+// The bound on a wait that ends with the read time-out: the time-out and a margin for the system
+// to wake the client.
+double WithinTheReadTimeout() {
+    return std::chrono::duration<double>(kShortReadTimeout + 2s).count();
+}
+
 class ServerFaults : public testing::Test {
 protected:
     ServerFaults() {
@@ -164,20 +174,22 @@ TEST_F(ServerFaults, ALinkInsertThatTimesOutOpensNoSessionToCleanUp) {
 // A server that stops answering (SIGSTOP) while the window sits idle: the press gives the read
 // time-out's error, not a reconnect's after a further wait for a greeting that never comes.
 TEST_F(ServerFaults, AServerStoppedWhileIdleFailsThePressWithinTheReadTimeout) {
+    station.connection.SetReadWriteTimeout(kShortReadTimeout);
     station.connection.Open();
     CountOpens();
     const Freeze freeze =
         WhileSuspended("stopped_server_idle_seconds", [this] { return FailedPress(station); });
     EXPECT_EQ(freeze.error, "Lost connection to server during query");
     EXPECT_EQ(opens, 0);
-    // The minute-long freezes this replaces took 75 s and more.
-    EXPECT_LT(freeze.seconds, 40);
+    // A reconnect would add the connect time-out (15 s) to the read time-out.
+    EXPECT_LT(freeze.seconds, WithinTheReadTimeout());
     EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
 }
 
 // Stopped in the middle of the press, between the two inserts.
 TEST_F(ServerFaults, AServerStoppedMidPressFailsItWithinTheReadTimeout) {
     StallTheLinkInsert();
+    station.connection.SetReadWriteTimeout(kShortReadTimeout);
     station.connection.Open();
     CountOpens();
     auto press = std::async(std::launch::async, [this] { return FailedPress(station); });
@@ -186,7 +198,7 @@ TEST_F(ServerFaults, AServerStoppedMidPressFailsItWithinTheReadTimeout) {
         WhileSuspended("stopped_server_mid_press_seconds", [&press] { return press.get(); });
     EXPECT_EQ(freeze.error, "Lost connection to server during query");
     EXPECT_EQ(opens, 0);
-    EXPECT_LT(freeze.seconds, 40);
+    EXPECT_LT(freeze.seconds, WithinTheReadTimeout());
     EndTheStall();
     ExpectNothingWritten();
     EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));

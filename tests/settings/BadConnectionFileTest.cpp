@@ -6,11 +6,15 @@
 #include "settings/ConnectionSetup.h"
 #include "tests/settings/ProfileFileCases.h"
 #include "tests/support/ConnectionFiles.h"
+#include "tests/support/PermissionsBind.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <cerrno>
+#include <functional>
+#include <ostream>
+#include <system_error>
 
 namespace settings {
 namespace {
@@ -60,16 +64,57 @@ TEST(ConnectionFileShapes, FoldersAndLinksToFoldersAreNoFile) {
     EXPECT_EQ(ConfiguredFrom({folder / "a" / kConnectionFileName}), Values{});
 }
 
-TEST(ConnectionFileShapes, AFileThatCannotBeReadGivesEmptyValues) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "every file can be read by root";
-    }
-    const TemporaryFolder folder;
-    WriteFile(folder / kConnectionFileName, "[connection]\n" + testcases::AddressLine() + "\n");
-    fs::permissions(folder / kConnectionFileName, fs::perms::none);
-    EXPECT_TRUE(FindConnectionFile({folder / kConnectionFileName}) != fs::path());
-    EXPECT_EQ(ConfiguredFrom({folder / kConnectionFileName}), Values{});
+struct UnreadableCase {
+    const char* name;
+    // Makes `file` a connection file that is there but cannot be read.
+    std::function<void(const fs::path&)> make;
+    // The system's reason, as errno has it.
+    int reason;
+};
+
+void PrintTo(const UnreadableCase& unreadable, std::ostream* out) {
+    *out << unreadable.name;
 }
+
+class AConnectionFileThatCannotBeRead : public testing::TestWithParam<UnreadableCase> {
+protected:
+    TemporaryFolder folder;
+};
+
+// Not a missing file: it is found, and the error names it and says why, before anything
+// connects with settings it never gave.
+TEST_P(AConnectionFileThatCannotBeRead, IsFoundAndReportedWithTheSystemsReason) {
+    const fs::path file = folder / kConnectionFileName;
+    GetParam().make(file);
+    const testsupport::PermissionsBind bound;
+    EXPECT_EQ(FindConnectionFile({file}), file);
+    db::TMyConnection connection;
+    connection.SetServer("previous");
+    try {
+        ConfigureConnection(connection, {file});
+        FAIL() << "read";
+    } catch (const ConnectionFileUnreadable& error) {
+        EXPECT_EQ(error.what(), "Não foi possível ler o arquivo de conexão (" + file.string() +
+                                    "): " + std::generic_category().message(GetParam().reason));
+    }
+    EXPECT_EQ(connection.Server(), "previous");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, AConnectionFileThatCannotBeRead,
+    testing::Values(
+        UnreadableCase{"NoPermissionToRead",
+                       [](const fs::path& file) {
+                           WriteFile(file, "[connection]\n" + testcases::AddressLine() + "\n");
+                           fs::permissions(file, fs::perms::none);
+                       },
+                       EACCES},
+        // A link to this process's own memory opens, but reading its first page,
+        // which is never mapped, fails as a damaged disk does, for root too.
+        UnreadableCase{"ReadFails",
+                       [](const fs::path& file) { fs::create_symlink("/proc/self/mem", file); },
+                       EIO}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(ConnectionFileShapes, AnUndecodableDatabaseNameEndsInTheServersOwnError) {
     auto& server = testsupport::TestServer::Shared();

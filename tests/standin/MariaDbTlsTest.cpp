@@ -9,21 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-
 namespace testsupport {
 namespace {
 
-// One server per kind for the whole test program: starting one takes seconds.
 TestServer& TlsServer(bool demanded) {
-    static std::map<bool, std::unique_ptr<TestServer>> servers;
-    std::unique_ptr<TestServer>& server = servers[demanded];
-    if (!server) {
-        server =
-            std::make_unique<TestServer>(TlsServerOptions(TestCertificates::Shared(), demanded));
-    }
-    return *server;
+    return TestServer::SharedWithTls(demanded);
 }
 
 struct TlsCase {

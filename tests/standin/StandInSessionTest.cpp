@@ -53,6 +53,19 @@ MySqlStandInOptions Offering(MySqlStandInOptions options, StandInTls tls) {
     return options;
 }
 
+MySqlStandInOptions DemandingTls(MySqlStandInOptions options) {
+    options.tls = StandInTls::Offered;
+    options.requireSecureTransport = true;
+    return options;
+}
+
+// The greeting names the server's default method, and the server switches the client to the
+// account's own.
+MySqlStandInOptions WithSha256Account(MySqlStandInOptions options) {
+    options.accountMethod = "sha256_password";
+    return options;
+}
+
 // The accepted one among the logins recorded: the program's attempts that it gave up on (TLS
 // that could not be agreed on) end as other records, in no fixed order with it.
 std::vector<LoginRecord> AcceptedLogins(const MySqlStandIn& standIn) {
@@ -93,8 +106,11 @@ TEST_P(OurConnectionThroughTheStandIn, LogsInFullThenFastAndRunsItsStatementsOnT
         EXPECT_EQ(accepted.back().method, played.method);
         EXPECT_EQ(accepted.back().cachingSha2, expected[login]) << "login " << login;
         EXPECT_EQ(accepted.back().overTls, played.overTls);
-        EXPECT_EQ(accepted.back().publicKeyRequested,
-                  cachingSha2 && !played.overTls && expected[login] == CachingSha2Path::Full);
+        // Over plain TCP the SHA-2 methods encrypt the password with the server's key:
+        // sha256_password at every login, caching_sha2_password at its full one.
+        const bool sendsThePassword = played.method == "sha256_password" ||
+                                      (cachingSha2 && expected[login] == CachingSha2Path::Full);
+        EXPECT_EQ(accepted.back().publicKeyRequested, sendsThePassword && !played.overTls);
     }
     for (const std::string& bytes : standIn.BytesInClear()) {
         EXPECT_EQ(bytes.find(server.AppPassword()), std::string::npos);
@@ -112,7 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "caching_sha2_password", true},
         ServerPlayed{"MySql80WithOnlyTls10",
                      Offering(MySqlStandInOptions::MySql80(), StandInTls::OnlyTls10),
-                     "caching_sha2_password"}),
+                     "caching_sha2_password"},
+        ServerPlayed{"MySql80DemandingTls", DemandingTls(MySqlStandInOptions::MySql80()),
+                     "caching_sha2_password", true},
+        ServerPlayed{"MySql84DemandingTls", DemandingTls(MySqlStandInOptions::MySql84()),
+                     "caching_sha2_password", true},
+        ServerPlayed{"MySql80Sha256", WithSha256Account(MySqlStandInOptions::MySql80()),
+                     "sha256_password"},
+        ServerPlayed{
+            "MySql80Sha256WithTls",
+            Offering(WithSha256Account(MySqlStandInOptions::MySql80()), StandInTls::Offered),
+            "sha256_password", true}),
     [](const testing::TestParamInfo<ServerPlayed>& info) { return info.param.name; });
 
 TEST(StandInSessions, TwoStationsAtOnceEachKeepTheirOwnBackendSession) {

@@ -51,6 +51,9 @@ struct MySqlStandInOptions {
     // 3159 once its password has been checked.
     bool requireSecureTransport = false;
     std::optional<AuthSwitch> forcedSwitch;
+    // Sent in place of the RSA public key when a client asks for it, as a broken server (or one
+    // in between) might: a client cannot encrypt the password with it.
+    std::optional<std::string> publicKeyReplacement;
 
     // 5.7.44: mysql_native_password in the greeting and the account.
     static MySqlStandInOptions MySql57();

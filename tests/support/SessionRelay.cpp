@@ -13,12 +13,25 @@
 namespace testsupport {
 namespace {
 
-int ConnectTo(const std::string& host, int port) {
+// Binds `fd` to the loopback address and `port`, even while an earlier connection from that
+// port lingers.
+bool BindToPort(int fd, int port) {
+    const int on = 1;
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_port = htons(static_cast<uint16_t>(port));
+    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+           bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0;
+}
+
+int ConnectTo(const std::string& host, int port, int sourcePort) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     if (fd < 0 || inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
+        (sourcePort != 0 && !BindToPort(fd, sourcePort)) ||
         connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         if (fd >= 0) {
             close(fd);
@@ -88,8 +101,8 @@ std::string ErrorPacketBytes(const ServerError& error) {
 
 } // namespace
 
-SessionRelay::SessionRelay(std::string serverHost, int serverPort)
-    : serverHost_(std::move(serverHost)), serverPort_(serverPort),
+SessionRelay::SessionRelay(std::string serverHost, int serverPort, int sourcePort)
+    : serverHost_(std::move(serverHost)), serverPort_(serverPort), sourcePort_(sourcePort),
       listener_(ListenOnLoopback(port_)) {
     thread_ = std::thread([this] { Serve(); });
 }
@@ -97,9 +110,13 @@ SessionRelay::SessionRelay(std::string serverHost, int serverPort)
 SessionRelay::~SessionRelay() {
     stopping_ = true;
     thread_.join();
-    for (const Pair& pair : pairs_) {
-        close(pair.client);
-        close(pair.server);
+    for (const auto* pairs : {&pairs_, &frozen_}) {
+        for (const Pair& pair : *pairs) {
+            close(pair.client);
+            if (pair.server >= 0) {
+                CloseServerSide(pair.server);
+            }
+        }
     }
     close(listener_);
 }
@@ -112,6 +129,28 @@ void SessionRelay::EndNextStatementWith(ServerError error) {
 void SessionRelay::EndNextStatementSilently() {
     const std::lock_guard lock(mutex_);
     armed_ = Ending(std::nullopt);
+}
+
+void SessionRelay::Cut() {
+    cut_ = true;
+}
+
+void SessionRelay::CutAtStatementContaining(std::string text) {
+    const std::lock_guard lock(mutex_);
+    cutAt_ = std::move(text);
+}
+
+void SessionRelay::Restore() {
+    cut_ = false;
+}
+
+bool SessionRelay::TakeCutAt(std::string_view bytes) {
+    const std::lock_guard lock(mutex_);
+    if (cutAt_.empty() || bytes.find(cutAt_) == std::string_view::npos) {
+        return false;
+    }
+    cutAt_.clear();
+    return true;
 }
 
 std::optional<SessionRelay::Ending> SessionRelay::TakeEnding() {
@@ -133,13 +172,23 @@ void SessionRelay::Serve() {
         std::vector<Pair> open;
         for (std::size_t i = 0; i < pairs_.size(); ++i) {
             Pair& pair = pairs_[i];
+            // Checked after the wait, so bytes sent once Cut() has returned never pass.
+            if (cut_) {
+                Freeze(pair);
+                continue;
+            }
             bool alive = true;
             if (watched[2 * i].revents != 0) {
                 if (std::optional<Ending> ending = TakeEnding()) {
                     End(pair, *ending);
                     continue;
                 }
-                alive = Forward(pair.client, pair.server);
+                const Passage passage = PassFromClient(pair);
+                if (passage == Passage::Cut) {
+                    Freeze(pair);
+                    continue;
+                }
+                alive = passage == Passage::Passed;
             }
             if (alive && watched[2 * i + 1].revents != 0) {
                 alive = Forward(pair.server, pair.client);
@@ -148,7 +197,7 @@ void SessionRelay::Serve() {
                 open.push_back(pair);
             } else {
                 close(pair.client);
-                close(pair.server);
+                CloseServerSide(pair.server);
             }
         }
         pairs_ = std::move(open);
@@ -158,17 +207,50 @@ void SessionRelay::Serve() {
     }
 }
 
+void SessionRelay::CloseServerSide(int fd) const {
+    // From a chosen port, the next connection may follow at once: a reset leaves no closed
+    // connection waiting on that port, as an orderly close does.
+    if (sourcePort_ != 0) {
+        const linger abort{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    close(fd);
+}
+
+void SessionRelay::Freeze(const Pair& pair) {
+    frozen_.push_back(pair);
+}
+
 void SessionRelay::Accept() {
     const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) {
         return;
     }
-    const int server = ConnectTo(serverHost_, serverPort_);
+    // A connection made through a cut network never reaches the server.
+    if (cut_) {
+        Freeze({client, -1});
+        return;
+    }
+    const int server = ConnectTo(serverHost_, serverPort_, sourcePort_);
     if (server < 0) {
         close(client);
         return;
     }
     pairs_.push_back({client, server});
+}
+
+SessionRelay::Passage SessionRelay::PassFromClient(const Pair& pair) {
+    char buffer[65536];
+    const ssize_t got = recv(pair.client, buffer, sizeof buffer, 0);
+    if (got <= 0) {
+        return Passage::Closed;
+    }
+    if (TakeCutAt(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+        cut_ = true;
+        return Passage::Cut;
+    }
+    return SendAll(pair.server, buffer, static_cast<std::size_t>(got)) ? Passage::Passed
+                                                                       : Passage::Closed;
 }
 
 bool SessionRelay::Forward(int from, int to) {
@@ -184,7 +266,7 @@ void SessionRelay::End(Pair& pair, const Ending& ending) {
         SendAll(pair.client, packet.data(), packet.size());
     }
     close(pair.client);
-    close(pair.server);
+    CloseServerSide(pair.server);
 }
 
 } // namespace testsupport

@@ -266,7 +266,10 @@ std::optional<std::string> ServerLogin::DecryptPassword(const std::string& ciphe
 
 void ServerLogin::SendPublicKey() {
     record_.publicKeyRequested = true;
-    Write("\x01" + settings_.rsa.PublicPem());
+    const std::optional<std::string>& replacement = settings_.options.publicKeyReplacement;
+    std::string packet = "\x01";
+    packet += replacement ? *replacement : settings_.rsa.PublicPem();
+    Write(packet);
 }
 
 bool ServerLogin::Accept() {

@@ -95,6 +95,15 @@ TestServer& TestServer::Shared() {
     return server;
 }
 
+TestServer& TestServer::SharedWithTls(bool demanded) {
+    static TestServer offering(TlsServerOptions(TestCertificates::Shared(), false));
+    if (!demanded) {
+        return offering;
+    }
+    static TestServer demanding(TlsServerOptions(TestCertificates::Shared(), true));
+    return demanding;
+}
+
 TestServer::TestServer(TestServerOptions options)
     : folder_(MakeTemporaryFolder()), options_(std::move(options)), adminPassword_(RandomHex(24)),
       appPassword_(RandomHex(24)) {

@@ -43,6 +43,8 @@ public:
 
     // The server of this test process, started on first use.
     static TestServer& Shared();
+    // This test process's server that offers TLS on the shared test certificates, or demands it.
+    static TestServer& SharedWithTls(bool demanded);
 
     void Start();
     // Shuts the server down cleanly and waits for it.

@@ -1,6 +1,8 @@
-// Holds a file open with no sharing until it is ended, as another program on a station can.
+// Holds a file open with no sharing until it is ended, as another program on a station can, and
+// says "held" on its standard output once it does.
 //   hold_file PATH
 
+#include <cstdio>
 #include <windows.h>
 
 int wmain(int argc, wchar_t* argv[]) {
@@ -12,6 +14,8 @@ int wmain(int argc, wchar_t* argv[]) {
     if (file == INVALID_HANDLE_VALUE) {
         return 1;
     }
+    std::puts("held");
+    std::fflush(stdout);
     Sleep(60000);
     CloseHandle(file);
     return 0;

@@ -1,8 +1,9 @@
-// The Windows side of finding the connection file: the drive paths, folders of that name, files
-// held open by others, and links.
+// The Windows side of finding and reading the connection file: the drive paths, folders of that
+// name, files held open by others, and links.
 
 #include "settings/ConnectionFile.h"
 #include "settings/FileExists.h"
+#include "settings/FileRead.h"
 #include "tests/support/ConnectionFiles.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,58 @@ TEST(WindowsFileExists, AFileHeldOpenWithoutSharingByAnotherProgramStillCounts) 
     }
     ASSERT_TRUE(held) << "the other process never took the file";
     EXPECT_TRUE(FileExists(folder / "connection.conf"));
+}
+
+// Windows' own words for an error, as it gives them to every program.
+std::string WindowsReason(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason(text, length);
+    LocalFree(text);
+    reason.erase(reason.find_last_not_of(L"\r\n") + 1);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, reason.data(), static_cast<int>(reason.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, reason.data(), static_cast<int>(reason.size()), utf8.data(),
+                        size, nullptr, nullptr);
+    return utf8;
+}
+
+TEST(WindowsFileRead, AFileHeldOpenWithoutSharingCannotBeReadAndWindowsSaysWhy) {
+    const TemporaryFolder folder;
+    WriteFile(folder / "connection.conf", "[connection]\r\n");
+    const HoldingProcess holder(folder / "connection.conf");
+    ASSERT_TRUE(holder.Started());
+    bool held = false;
+    for (int i = 0; i < 200 && !held; ++i) {
+        held = HeldBySomeoneElse(folder / "connection.conf");
+        Sleep(25);
+    }
+    ASSERT_TRUE(held) << "the other process never took the file";
+    try {
+        ReadFileBytes(folder / "connection.conf");
+        FAIL() << "read";
+    } catch (const FileReadError& error) {
+        EXPECT_EQ(error.what(), WindowsReason(ERROR_SHARING_VIOLATION));
+        EXPECT_FALSE(std::string(error.what()).empty());
+    }
+}
+
+TEST(WindowsFileRead, ReadsEveryByteOfAFileOthersHaveOpen) {
+    const TemporaryFolder folder;
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7);
+    }
+    WriteFile(folder / "connection.conf", bytes);
+    const HANDLE writer =
+        CreateFileW((folder / "connection.conf").wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadFileBytes(folder / "connection.conf"), bytes);
+    CloseHandle(writer);
 }
 
 TEST(WindowsFileExists, ALinkCountsOnlyWhenItLeadsToAFile) {

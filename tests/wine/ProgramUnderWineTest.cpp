@@ -7,8 +7,11 @@
 #include "registration/AccreditorLookup.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/ConnectionFiles.h"
+#include "tests/support/FieldServers.h"
 #include "tests/support/HostTables.h"
+#include "tests/support/MySqlStandIn.h"
 #include "tests/support/Processes.h"
+#include "tests/support/SessionRelay.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/XSession.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
@@ -26,6 +30,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace winetest {
 namespace {
@@ -230,6 +235,24 @@ protected:
         program = prefix().Start({(folder / kExecutable).string()}, folder / "program.log");
     }
 
+    // Starts the Windows test program that holds `windowsPath` open without sharing, and waits
+    // until it does; the program ends with the test, or when killed.
+    pid_t HoldFile(const std::string& windowsPath) const {
+        const fs::path log = folder / "hold_file.log";
+        const pid_t holder = prefix().Start(
+            {(WindowProbeProgram().parent_path() / "hold_file.exe").string(), windowsPath}, log);
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream said(log);
+            if (std::string(std::istreambuf_iterator<char>(said), {}).find("held") !=
+                std::string::npos) {
+                return holder;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        throw std::runtime_error("the file was never held:\n" + probe().List());
+    }
+
     std::string ProgramLog() const {
         std::ifstream log(folder / "program.log");
         return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
@@ -353,12 +376,24 @@ std::string FreedLock(const std::string& statement) {
     return statement.substr(opening.size(), statement.size() - opening.size() - 1);
 }
 
+// A press on the session the window opened: the session's identity, the server's uptime, and the
+// server's short wait for the station, before the lock.
+void ExpectPressBeginning(const std::vector<std::string>& statements) {
+    ASSERT_GE(statements.size(), 3u);
+    EXPECT_TRUE(statements[0].starts_with("SELECT CONNECTION_ID() AS id")) << statements[0];
+    EXPECT_EQ(statements[1], "SHOW GLOBAL STATUS LIKE 'Uptime'");
+    EXPECT_EQ(statements[2], "SET SESSION wait_timeout = 30");
+}
+
 TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     WriteConnectionFile(testsupport::ConnectionFileFor(server));
     StartProgram();
     const WindowReport shown = AwaitWindow(kCaption);
     EXPECT_EQ(StatusLine(shown), kInitialStatus);
 
+    // The session's own wait, given back at the end of each press.
+    const std::string sessionWaitGivenBack =
+        "SET SESSION wait_timeout = " + server.Scalar("SELECT @@GLOBAL.wait_timeout").value_or("");
     server.StartStatementLog();
     PressTheButton();
     const WindowReport success = AwaitWindow("Sucesso");
@@ -372,16 +407,18 @@ TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
 
     const auto statements = server.LoggedStatements(server.AppUser());
-    ASSERT_EQ(statements.size(), 8u) << testing::PrintToString(statements);
-    const std::string lock = TakenLock(statements[0]);
-    EXPECT_FALSE(lock.empty()) << statements[0];
-    EXPECT_EQ(statements[1], Trimmed(registration::kLookupStatement));
-    EXPECT_EQ(statements[2], Trimmed(registration::kNextIdStatement));
-    EXPECT_EQ(statements[3], "START TRANSACTION");
-    EXPECT_EQ(statements[4], Trimmed(registration::AccreditorInsertStatement(8)));
-    EXPECT_EQ(statements[5], Trimmed(registration::LinkInsertStatement(8)));
-    EXPECT_EQ(statements[6], "COMMIT");
-    EXPECT_EQ(FreedLock(statements[7]), lock);
+    ASSERT_EQ(statements.size(), 12u) << testing::PrintToString(statements);
+    ExpectPressBeginning(statements);
+    const std::string lock = TakenLock(statements[3]);
+    EXPECT_FALSE(lock.empty()) << statements[3];
+    EXPECT_EQ(statements[4], Trimmed(registration::kLookupStatement));
+    EXPECT_EQ(statements[5], Trimmed(registration::kNextIdStatement));
+    EXPECT_EQ(statements[6], "START TRANSACTION");
+    EXPECT_EQ(statements[7], Trimmed(registration::AccreditorInsertStatement(8)));
+    EXPECT_EQ(statements[8], Trimmed(registration::LinkInsertStatement(8)));
+    EXPECT_EQ(statements[9], "COMMIT");
+    EXPECT_EQ(FreedLock(statements[10]), lock);
+    EXPECT_EQ(statements[11], sessionWaitGivenBack);
 
     server.StartStatementLog();
     PressTheButton();
@@ -391,10 +428,12 @@ TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     PressOk("Atenção");
     EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), "Id da credenciadora: 8");
     const auto secondPress = server.LoggedStatements(server.AppUser());
-    ASSERT_EQ(secondPress.size(), 3u) << testing::PrintToString(secondPress);
-    EXPECT_EQ(TakenLock(secondPress[0]), lock);
-    EXPECT_EQ(secondPress[1], Trimmed(registration::kLookupStatement));
-    EXPECT_EQ(FreedLock(secondPress[2]), lock);
+    ASSERT_EQ(secondPress.size(), 7u) << testing::PrintToString(secondPress);
+    ExpectPressBeginning(secondPress);
+    EXPECT_EQ(TakenLock(secondPress[3]), lock);
+    EXPECT_EQ(secondPress[4], Trimmed(registration::kLookupStatement));
+    EXPECT_EQ(FreedLock(secondPress[5]), lock);
+    EXPECT_EQ(secondPress[6], sessionWaitGivenBack);
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
 
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
@@ -618,6 +657,220 @@ TEST_F(ProgramUnderWine, AServerDownAtShowIsReachedOnTheNextPressOnceUp) {
     PressOk("Sucesso");
     EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
     EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+const std::string kRefusedMethod =
+    "O servidor pediu um método de autenticação que este programa não usa. Por segurança, a "
+    "senha só é enviada pelos métodos mysql_native_password, caching_sha2_password, "
+    "sha256_password e client_ed25519.";
+
+const std::string kLoginNotCompleted =
+    "O servidor respondeu, mas o login falhou: a autenticação não pôde ser concluída. Verifique o "
+    "usuário e a senha do arquivo de conexão e o método de autenticação da conta no servidor.";
+
+std::vector<testsupport::LoginRecord> AcceptedLogins(const testsupport::MySqlStandIn& standIn) {
+    std::vector<testsupport::LoginRecord> accepted;
+    for (const testsupport::LoginRecord& login : standIn.Logins()) {
+        if (login.outcome == testsupport::LoginOutcome::Accepted) {
+            accepted.push_back(login);
+        }
+    }
+    return accepted;
+}
+
+void ExpectThePasswordNeverInClear(const testsupport::MySqlStandIn& standIn,
+                                   const std::string& password) {
+    for (const std::string& bytes : standIn.BytesInClear()) {
+        EXPECT_EQ(bytes.find(password), std::string::npos);
+    }
+}
+
+// The servers of the operators' sites that Wine can show, each through a whole run: the press
+// registers, and the program started again finds the accreditor registered. Against MySQL 8 the
+// first login is caching_sha2_password's full one, inside TLS, and the second its fast one.
+class ProgramUnderWineOnTheServer : public ProgramUnderWine,
+                                    public testing::WithParamInterface<testsupport::FieldServer> {};
+
+TEST_P(ProgramUnderWineOnTheServer, RegistersThenFindsItRegistered) {
+    const testsupport::FieldServerUnderTest field(GetParam());
+    testsupport::ResetHostTables(field.Backend(), testsupport::AccreditorsOneToSeven());
+    WriteConnectionFile(field.ConnectionFile());
+    StartProgram();
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kInitialStatus);
+    EXPECT_FALSE(WindowShowing(kErrorCaption));
+    PressTheButton();
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
+    PressOk("Sucesso");
+    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+
+    StartProgram();
+    EXPECT_EQ(StatusLine(AwaitStatus("Credenciadora já cadastrada. Id: 8")),
+              "Credenciadora já cadastrada. Id: 8");
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+    EXPECT_EQ(testsupport::LinkRows(field.Backend()), kCreatedLink);
+
+    if (const testsupport::MySqlStandIn* standIn = field.StandIn()) {
+        const std::vector<testsupport::LoginRecord> accepted = AcceptedLogins(*standIn);
+        ASSERT_EQ(accepted.size(), 2u);
+        if (accepted.front().method == "caching_sha2_password") {
+            EXPECT_EQ(accepted.front().cachingSha2, testsupport::CachingSha2Path::Full);
+            EXPECT_EQ(accepted.back().cachingSha2, testsupport::CachingSha2Path::Fast);
+        }
+        ExpectThePasswordNeverInClear(*standIn, field.Backend().AppPassword());
+    }
+}
+
+// MySQL 8 without TLS is left out: its full login needs RSA-OAEP (below).
+INSTANTIATE_TEST_SUITE_P(FieldServers, ProgramUnderWineOnTheServer,
+                         testing::Values(testsupport::FieldServer::MySql57,
+                                         testsupport::FieldServer::MySql80OfferingTls,
+                                         testsupport::FieldServer::MySql80DemandingTls,
+                                         testsupport::FieldServer::MySql84DemandingTls,
+                                         testsupport::FieldServer::MariaDbOfferingTls,
+                                         testsupport::FieldServer::MariaDbDemandingTls),
+                         [](const auto& info) { return testsupport::NameOf(info.param); });
+
+// Without TLS, caching_sha2_password's full login encrypts the password with the server's RSA
+// key (OAEP), which Wine's BCryptEncrypt does not do: the library then gives up without a word,
+// and the operator is told that the login, not the connection, failed. Once the account is in the
+// server's cache (here by the Linux program's full login), the fast login needs no RSA and the
+// Windows program registers.
+TEST_F(ProgramUnderWine, AMySql8FullLoginWithoutTlsNeedsRsaWhichWineLacks) {
+    const testsupport::FieldServerUnderTest field(testsupport::FieldServer::MySql80);
+    WriteConnectionFile(field.ConnectionFile());
+    StartProgram();
+    EXPECT_EQ(ContentOf(AwaitWindow(kErrorCaption)), OkBox(kLoginNotCompleted));
+    PressOk(kErrorCaption);
+    ASSERT_EQ(field.StandIn()->Logins().size(), 2u);
+    EXPECT_TRUE(field.StandIn()->Logins().back().publicKeyRequested);
+
+    testsupport::Station linuxStation(server);
+    linuxStation.connection.SetServer(field.StandIn()->Host());
+    linuxStation.connection.SetPort(field.StandIn()->Port());
+    ASSERT_EQ(testsupport::SelectOne(linuxStation.connection), 1);
+    PressTheButton();
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
+    PressOk("Sucesso");
+    EXPECT_EQ(AcceptedLogins(*field.StandIn()).back().cachingSha2,
+              testsupport::CachingSha2Path::Fast);
+    ExpectThePasswordNeverInClear(*field.StandIn(), server.AppPassword());
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+struct HostileSwitch {
+    const char* name;
+    testsupport::AuthSwitch request;
+};
+
+void PrintTo(const HostileSwitch& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
+
+class ProgramUnderWineAskedToSwitch : public ProgramUnderWine,
+                                      public testing::WithParamInterface<HostileSwitch> {};
+
+// A server, or anyone between it and the station on plain TCP, asks for a login method that
+// would give the password away: it is refused before anything is answered.
+TEST_P(ProgramUnderWineAskedToSwitch, RefusesWithoutAnswering) {
+    testsupport::MySqlStandInOptions options = testsupport::MySqlStandInOptions::MySql80();
+    options.forcedSwitch = GetParam().request;
+    const testsupport::MySqlStandIn standIn(server, options);
+    WriteConnectionFile(
+        testsupport::ConnectionFileText(standIn.Host() + ":" + std::to_string(standIn.Port()),
+                                        server.Database(), server.AppUser(), server.AppPassword()));
+    StartProgram();
+    EXPECT_EQ(ContentOf(AwaitWindow(kErrorCaption)), OkBox(kRefusedMethod));
+    PressOk(kErrorCaption);
+    for (const testsupport::LoginRecord& login : standIn.Logins()) {
+        if (login.switchAnswer) {
+            EXPECT_EQ(login.switchAnswer->bytes, std::nullopt);
+        }
+    }
+    ExpectThePasswordNeverInClear(standIn, server.AppPassword());
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ProgramUnderWineAskedToSwitch,
+    testing::Values(HostileSwitch{"ClearPassword", {.method = "mysql_clear_password"}},
+                    HostileSwitch{"OldPasswordOneBytePacket", {.oneBytePacket = true}},
+                    HostileSwitch{"MadeUpMethod", {.method = "velmarotex_token"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A network cut in the middle of a press, after the lock: the press fails with the read time-out,
+// and once the network is back the next press takes back the lock that the server still keeps
+// for the cut session, and registers once.
+TEST_F(ProgramUnderWine, AfterANetworkCutTheNextPressRegistersAtOnce) {
+    testsupport::SessionRelay relay(server.Host(), server.Port());
+    WriteConnectionFile(
+        testsupport::ConnectionFileText(server.Host() + ":" + std::to_string(relay.Port()),
+                                        server.Database(), server.AppUser(), server.AppPassword()));
+    StartProgram();
+    const WindowReport shown = AwaitWindow(kCaption);
+    relay.CutAtStatementContaining(std::string(registration::kLookupStatement));
+    PressTheButton();
+    // The program's own read time-out, 20 s, comes first.
+    const auto lost = probe().Window(kErrorCaption, 60s);
+    ASSERT_TRUE(lost.has_value()) << probe().List();
+    EXPECT_EQ(ContentOf(*lost), OkBox("Lost connection to server during query."));
+    PressOk(kErrorCaption);
+    relay.Restore();
+
+    const auto pressed = std::chrono::steady_clock::now();
+    PressTheButton();
+    const WindowReport success = AwaitWindow("Sucesso");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+    std::cout << "the next press after the cut showed its box after " << seconds << " s\n";
+    RecordProperty("next_press_after_cut_seconds", std::to_string(seconds));
+    EXPECT_EQ(ContentOf(success), OkBox("Credenciadora cadastrada com sucesso."));
+    EXPECT_EQ(success.owner, shown.handle);
+    PressOk("Sucesso");
+    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+// Another program holds the connection file open without sharing: the box names the file and
+// gives Windows' own reason, the window stays as after a failed connect, and the press after the
+// file is let go reads it again.
+TEST_F(ProgramUnderWine, AConnectionFileHeldByAnotherProgramIsNamedWithWindowsReason) {
+    WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    std::string windowsPath =
+        "C:\\" + fs::relative(folder / "connection.conf", prefix().DriveC()).string();
+    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+    struct Holder {
+        pid_t pid;
+        ~Holder() {
+            kill(pid, SIGKILL);
+            testsupport::WaitFor(pid, kWait);
+        }
+    } holder{HoldFile(windowsPath)};
+    StartProgram();
+
+    const WindowReport atShow = AwaitWindow(kErrorCaption);
+    const std::string message = ContentOf(atShow).message;
+    std::cout << "the box said: " << message << "\n";
+    const std::string opening = "Não foi possível ler o arquivo de conexão (" + windowsPath + "): ";
+    EXPECT_TRUE(message.starts_with(opening)) << message;
+    EXPECT_GT(message.size(), opening.size() + 1) << "no reason given";
+    EXPECT_TRUE(message.ends_with(".")) << message;
+    EXPECT_EQ(atShow.owner, 0u);
+    PressOk(kErrorCaption);
+    const WindowReport window = AwaitWindow(kCaption);
+    EXPECT_EQ(StatusLine(window), kInitialStatus);
+    ASSERT_NE(window.Child("Button"), nullptr);
+    EXPECT_TRUE(window.Child("Button")->enabled);
+
+    kill(holder.pid, SIGKILL);
+    testsupport::WaitFor(holder.pid, kWait);
+    PressTheButton();
+    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
+    PressOk("Sucesso");
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/TMyQuery.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace registration {
+
+// How long the server waits for this station between two statements of a press before it ends
+// the session. A station that vanished in the middle of a press (a pulled cable) never says so:
+// its session then keeps the registration lock and the open transaction, and every other station
+// waits, until the server ends it. The statements of a press follow each other at once.
+inline constexpr std::chrono::seconds kServerWaitForClient{30};
+
+// Shortens the server's wait for this station (the session's wait_timeout) while it lives, and
+// gives the session back its own wait on the way out, errors included, while the session is
+// open. Only this session's setting changes, never the server's.
+class ServerWaitForClient {
+public:
+    ServerWaitForClient(db::TMyQuery& query, int32_t sessionWait, std::chrono::seconds wait);
+    ~ServerWaitForClient();
+    ServerWaitForClient(const ServerWaitForClient&) = delete;
+    ServerWaitForClient& operator=(const ServerWaitForClient&) = delete;
+
+private:
+    db::TMyQuery& query_;
+    int32_t sessionWait_;
+};
+
+} // namespace registration
