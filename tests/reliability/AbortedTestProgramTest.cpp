@@ -12,6 +12,9 @@
 #include <csignal>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace {
@@ -40,14 +43,19 @@ TEST(AbortedTestProgram, DISABLED_AbortsWithAFolderAndAServer) {
     std::terminate();
 }
 
+std::string TextOf(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(AbortedTestProgram, LeavesNoTemporaryFolderAndNoServerBehind) {
     const testsupport::TemporaryFolder watched;
+    const fs::path log = watched.Path().parent_path() / "aborting.log";
     const pid_t child = testsupport::Spawn(
         {fs::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
          "--gtest_filter=AbortedTestProgram.DISABLED_AbortsWithAFolderAndAServer"},
-        {.log = watched.Path().parent_path() / "aborting.log",
-         .environment = {"TMPDIR=" + watched.Path().string()}});
-    ASSERT_EQ(testsupport::WaitFor(child, 120s), 128 + SIGABRT);
+        {.log = log, .environment = {"TMPDIR=" + watched.Path().string()}});
+    ASSERT_EQ(testsupport::WaitFor(child, 120s), 128 + SIGABRT) << TextOf(log);
     EXPECT_TRUE(EmptiedWithin(watched.Path(), 60s)) << "left behind in " << watched.Path();
 }
 

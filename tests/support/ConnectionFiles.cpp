@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -15,11 +16,14 @@
 namespace testsupport {
 namespace {
 
+// A short name: the folders nest (this process's folder, a test's folder, a server's folder in
+// it), and a server's socket path must stay within the 107 bytes that Linux allows.
 std::filesystem::path MakeUniqueFolder(const std::filesystem::path& parent) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate =
-            parent / ("crd-test-" + std::to_string(random()) + std::to_string(random()));
+        char name[] = "crd-test-00000000";
+        std::snprintf(name + 9, 9, "%08x", static_cast<unsigned>(random()));
+        const auto candidate = parent / name;
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
             return candidate;
