@@ -52,7 +52,7 @@ TEST(LoginMethods, Ed25519LogsIn) {
 // password over as typed.
 TEST(LoginMethods, ADialogLoginOfMariaDbIsRefusedInPlainWords) {
     TestServer& server = TestServer::Shared();
-    const Account account(server, "pam", "pam");
+    const Account account(server, "pam", "pam", testsupport::kPamInProcess);
     Station station(server, account.User(), account.Password());
     const DatabaseError error = OpeningError(station);
     EXPECT_EQ(error.Code(), 5010u);

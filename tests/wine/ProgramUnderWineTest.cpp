@@ -621,7 +621,7 @@ TEST_F(ProgramUnderWine, LogsInWithEd25519) {
 // A login method that is not built in is refused with the client library's words, and no
 // library of that name is looked for beside the program (or anywhere else).
 TEST_F(ProgramUnderWine, LoadsNoLoginPluginFromDisk) {
-    const testsupport::Account account(server, "pam", "pam");
+    const testsupport::Account account(server, "pam", "pam", testsupport::kPamInProcess);
     WriteConnectionFile(account.ConnectionFile());
     testsupport::WriteFile(folder / "dialog.dll", "not a library");
     StartProgram();
