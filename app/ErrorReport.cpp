@@ -1,6 +1,6 @@
 #include "app/ErrorReport.h"
 
-#include "text/CodePoints.h"
+#include "text/OperatorTexts.h"
 
 namespace app {
 namespace {
@@ -36,18 +36,8 @@ std::optional<std::string> ErrorReportText(const std::exception_ptr& error) {
     } catch (const std::exception& caught) {
         return WithClosingPeriod(InnermostMessage(caught));
     } catch (...) {
-        return WithClosingPeriod("Erro desconhecido");
+        return WithClosingPeriod(std::string(text::kUnknownError));
     }
-}
-
-std::string ApplicationTitle(std::string_view executableFileName,
-                             const LowerCaseFunction& lowerCase) {
-    const std::string_view name = executableFileName.substr(0, executableFileName.find('.'));
-    if (name.empty()) {
-        return {};
-    }
-    const std::size_t first = text::CharacterLength(name, 0);
-    return std::string(name.substr(0, first)) + lowerCase(name.substr(first));
 }
 
 } // namespace app

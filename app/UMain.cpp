@@ -6,6 +6,7 @@
 #include "registration/RegisterAccreditor.h"
 #include "settings/ConnectionFile.h"
 #include "settings/ConnectionSetup.h"
+#include "text/OperatorTexts.h"
 
 using app::MessageIcon;
 
@@ -34,6 +35,10 @@ TFMain::TFMain(app::MainWindowView& view,
         [this](db::TMyConnection& connection) { oConnBeforeConnect(connection); });
 }
 
+void TFMain::Created() {
+    RunHandler([this] { FormCreate(); });
+}
+
 void TFMain::Shown() {
     // The window is shown once per run; its status is settled before it first appears.
     if (shown_) {
@@ -44,6 +49,10 @@ void TFMain::Shown() {
 }
 
 void TFMain::ButtonPressed() {
+    // Whether a press counts is decided here, whatever a platform's button lets through.
+    if (!buttonEnabled_) {
+        return;
+    }
     RunHandler([this] { btnCadastrarClick(); });
 }
 
@@ -61,13 +70,17 @@ void TFMain::ReportError(const std::exception_ptr& error) {
     }
 }
 
+void TFMain::FormCreate() {
+    view_.SetStatusText(std::string(text::kNotRegisteredStatus));
+    SetButtonEnabled(true);
+}
+
 void TFMain::FormShow() {
     if (settings::FindConnectionFile(connectionFileCandidates_).empty()) {
-        view_.ShowMessage("Arquivo de conexão (connection.conf) não encontrado. Coloque este "
-                          "aplicativo dentro da pasta do Velmarotex.",
-                          "Atenção", MessageIcon::Warning);
-        view_.SetStatusText("Arquivo de conexão (connection.conf) não encontrado.");
-        view_.SetButtonEnabled(false);
+        view_.ShowMessage(std::string(text::kNoConnectionFileMessage),
+                          std::string(text::kWarningCaption), MessageIcon::Warning);
+        view_.SetStatusText(std::string(text::kNoConnectionFileStatus));
+        SetButtonEnabled(false);
         return;
     }
     const BusyScope busy(view_);
@@ -86,11 +99,18 @@ void TFMain::btnCadastrarClick() {
         return registration::RegisterAccreditor(oQuery, ownSessions_);
     }();
     if (outcome.kind == Kind::AlreadyRegistered) {
-        view_.ShowMessage("Credenciadora já cadastrada.", "Atenção", MessageIcon::Information);
+        view_.ShowMessage(std::string(text::kAlreadyRegisteredMessage),
+                          std::string(text::kWarningCaption), MessageIcon::Information);
         return;
     }
-    view_.ShowMessage("Credenciadora cadastrada com sucesso.", "Sucesso", MessageIcon::Information);
+    view_.ShowMessage(std::string(text::kCreatedMessage), std::string(text::kSuccessCaption),
+                      MessageIcon::Information);
     view_.SetStatusText(registration::CreatedStatusText(outcome.id));
+}
+
+void TFMain::SetButtonEnabled(bool enabled) {
+    buttonEnabled_ = enabled;
+    view_.SetButtonEnabled(enabled);
 }
 
 void TFMain::oConnBeforeConnect(db::TMyConnection& connection) {

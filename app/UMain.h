@@ -10,33 +10,38 @@
 #include <string>
 #include <vector>
 
-// The program's one window, as the logic behind it: what happens when it is shown and when its
-// button is pressed, which box says what, and what the status line reads. The front end that
-// draws it delivers the two events and realises `view`. Owns the connection and the one query
-// object for the whole run; everything runs on the window's thread.
+// The program's one window, as the logic behind it: what the window opens with, what happens
+// when it is shown and when its button is pressed, which box says what, what the status line
+// reads, and when the button counts. The front end that draws it delivers the three events and
+// realises `view` (MainWindowView says what each front end must do). Owns the connection and the
+// one query object for the whole run; everything runs on the window's thread.
 class TFMain {
 public:
     // `connectionFileCandidates` are the places searched for the host system's connection file;
-    // `applicationTitle` captions the error report.
+    // `applicationTitle` captions the error report (app::ProgramWindowSetup makes both).
     TFMain(app::MainWindowView& view, std::vector<std::filesystem::path> connectionFileCandidates,
            std::string applicationTitle);
     TFMain(const TFMain&) = delete;
     TFMain& operator=(const TFMain&) = delete;
 
+    // The window and its controls exist, not shown yet.
+    void Created();
     // The window is about to become visible for the first time. Later calls do nothing.
     void Shown();
-    // The button was pressed.
+    // The button was pressed. A press while the button is disabled does nothing.
     void ButtonPressed();
 
     db::TMyConnection oConn;
     db::TMyQuery oQuery{oConn};
 
 private:
+    void FormCreate();
     void FormShow();
     void btnCadastrarClick();
     void oConnBeforeConnect(db::TMyConnection& connection);
 
     void ShowAccreditorStatus();
+    void SetButtonEnabled(bool enabled);
     // Runs a handler; an error leaving it goes to the application-wide error report.
     template <typename Handler> void RunHandler(Handler&& handler);
     void ReportError(const std::exception_ptr& error);
@@ -45,6 +50,7 @@ private:
     std::vector<std::filesystem::path> connectionFileCandidates_;
     std::string applicationTitle_;
     bool shown_ = false;
+    bool buttonEnabled_ = false;
     // This run's own sessions, from one press to the next.
     registration::OwnSessions ownSessions_;
 };

@@ -9,7 +9,9 @@
 //
 //   crd-bench-wine PROGRAM.exe FLOOR.exe FLOOR_WITH_CONTROLS.exe [--quick]
 
+#include "bench/Command.h"
 #include "bench/LaunchTimer.h"
+#include "bench/Statistics.h"
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Processes.h"
@@ -27,12 +29,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Median;
 using testsupport::TestServer;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 struct Measured {
     explicit Measured(fs::path started) : program(std::move(started)) {}
@@ -86,61 +84,53 @@ void Row(const std::string& floorName, const Measured& program, const Measured& 
               << Median(floor.untilMapped) << " | " << Median(TurnRatios(program, floor)) << " |\n";
 }
 
+void Measure(const bench::Arguments& arguments) {
+    const int runs = arguments.quick ? 3 : 41;
+    TestServer server;
+    testsupport::ResetHostTables(server, testsupport::AccreditorsOneToSeven());
+    const testsupport::TemporaryFolder folder;
+    std::array<Measured, 3> measured{Measured(folder / "criar-credenciadora-rede.exe"),
+                                     Measured(folder / "floor.exe"),
+                                     Measured(folder / "floor-with-controls.exe")};
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        fs::copy_file(arguments.programs.at(i), measured[i].program);
+    }
+    const testsupport::XSession x(false);
+    const winetest::WinePrefix prefix;
+    WriteServerFiles(folder.Path(), server);
+    TakeTurns(prefix, measured, runs);
+
+    // Against a server that offers TLS: the bare window connects the plain way, unencrypted.
+    TestServer tlsServer(
+        testsupport::TlsServerOptions(testsupport::TestCertificates::Shared(), false));
+    testsupport::ResetHostTables(tlsServer, testsupport::AccreditorsOneToSeven());
+    std::array<Measured, 2> withTls{Measured(measured[0].program), Measured(measured[1].program)};
+    WriteServerFiles(folder.Path(), tlsServer);
+    TakeTurns(prefix, withTls, runs);
+
+    std::cout << "## The Windows program under Wine against bare windows (median of " << runs
+              << " turns)\n\n"
+              << "Each run: wine started, connected, lookup answered, window mapped.\n\n"
+              << "| against | program ms | bare window ms | ratio |\n|---|---|---|---|\n"
+              << std::fixed << std::setprecision(2);
+    Row("a bare window", measured[0], measured[1]);
+    Row("a bare window with a label, a button and the manifest", measured[0], measured[2]);
+    std::cout << "\nPeak resident memory under Wine: program " << measured[0].peakKilobytes / 1024.0
+              << " MiB, bare window " << measured[1].peakKilobytes / 1024.0 << " MiB.\n\n";
+    std::cout << "## Start-up under Wine against a server with TLS and one without (median "
+                 "of "
+              << runs << " turns)\n\n"
+              << "The bare window connects once, the plain way, without TLS.\n\n"
+              << "| server | program ms | bare window ms | ratio |\n|---|---|---|---|\n";
+    Row("offers TLS", withTls[0], withTls[1]);
+    Row("offers none", measured[0], measured[1]);
+    std::cout << "\n";
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 4) {
-        std::cerr << "usage: crd-bench-wine PROGRAM.exe FLOOR.exe FLOOR_WITH_CONTROLS.exe "
-                     "[--quick]\n";
-        return 2;
-    }
-    const bool quick = argc > 4 && std::string(argv[4]) == "--quick";
-    const int runs = quick ? 3 : 41;
-    try {
-        TestServer server;
-        testsupport::ResetHostTables(server, testsupport::AccreditorsOneToSeven());
-        const testsupport::TemporaryFolder folder;
-        std::array<Measured, 3> measured{Measured(folder / "criar-credenciadora-rede.exe"),
-                                         Measured(folder / "floor.exe"),
-                                         Measured(folder / "floor-with-controls.exe")};
-        for (std::size_t i = 0; i < measured.size(); ++i) {
-            fs::copy_file(argv[1 + i], measured[i].program);
-        }
-        const testsupport::XSession x(false);
-        const winetest::WinePrefix prefix;
-        WriteServerFiles(folder.Path(), server);
-        TakeTurns(prefix, measured, runs);
-
-        // Against a server that offers TLS: the bare window connects the plain way, unencrypted.
-        TestServer tlsServer(
-            testsupport::TlsServerOptions(testsupport::TestCertificates::Shared(), false));
-        testsupport::ResetHostTables(tlsServer, testsupport::AccreditorsOneToSeven());
-        std::array<Measured, 2> withTls{Measured(measured[0].program),
-                                        Measured(measured[1].program)};
-        WriteServerFiles(folder.Path(), tlsServer);
-        TakeTurns(prefix, withTls, runs);
-
-        std::cout << "## The Windows program under Wine against bare windows (median of " << runs
-                  << " turns)\n\n"
-                  << "Each run: wine started, connected, lookup answered, window mapped.\n\n"
-                  << "| against | program ms | bare window ms | ratio |\n|---|---|---|---|\n"
-                  << std::fixed << std::setprecision(2);
-        Row("a bare window", measured[0], measured[1]);
-        Row("a bare window with a label, a button and the manifest", measured[0], measured[2]);
-        std::cout << "\nPeak resident memory under Wine: program "
-                  << measured[0].peakKilobytes / 1024.0 << " MiB, bare window "
-                  << measured[1].peakKilobytes / 1024.0 << " MiB.\n\n";
-        std::cout << "## Start-up under Wine against a server with TLS and one without (median "
-                     "of "
-                  << runs << " turns)\n\n"
-                  << "The bare window connects once, the plain way, without TLS.\n\n"
-                  << "| server | program ms | bare window ms | ratio |\n|---|---|---|---|\n";
-        Row("offers TLS", withTls[0], withTls[1]);
-        Row("offers none", measured[0], measured[1]);
-        std::cout << "\n";
-    } catch (const std::exception& error) {
-        std::cerr << "crd-bench-wine: " << error.what() << "\n";
-        return 1;
-    }
-    return 0;
+    return bench::Run(argc, argv,
+                      {"crd-bench-wine", {"PROGRAM.exe", "FLOOR.exe", "FLOOR_WITH_CONTROLS.exe"}},
+                      Measure);
 }

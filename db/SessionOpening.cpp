@@ -3,6 +3,7 @@
 #include "db/ClientErrors.h"
 #include "db/DatabaseError.h"
 #include "db/LoginMethods.h"
+#include "text/OperatorTexts.h"
 
 #include <chrono>
 #include <errmsg.h>
@@ -45,14 +46,11 @@ struct Failure {
 
 using Attempt = std::variant<ClientHandle, Failure>;
 
-// The allowed methods, separated by `separator`, the last two by `lastSeparator`.
-std::string AllowedLoginMethodList(std::string_view separator, std::string_view lastSeparator) {
+// The allowed methods as the library's option takes them, separated by commas.
+std::string AllowedLoginMethodOption() {
     std::string list;
-    for (std::size_t i = 0; i < kAllowedLoginMethods.size(); ++i) {
-        if (i > 0) {
-            list += i + 1 == kAllowedLoginMethods.size() ? lastSeparator : separator;
-        }
-        list += kAllowedLoginMethods[i];
+    for (const std::string_view method : kAllowedLoginMethods) {
+        list.append(list.empty() ? "" : ",").append(method);
     }
     return list;
 }
@@ -72,7 +70,7 @@ void SetOptions(MYSQL* mysql, const ConnectionParameters& parameters, Encryption
     mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &parameters.readWriteTimeoutSeconds);
     // Chosen through the option so that connecting sends no extra statement.
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const std::string methods = AllowedLoginMethodList(",", ",");
+    const std::string methods = AllowedLoginMethodOption();
     mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, methods.c_str());
     const my_bool on = 1;
     if (encryption == Encryption::Verified) {
@@ -94,7 +92,7 @@ Failure FailureOf(MYSQL* mysql, std::chrono::steady_clock::duration took) {
 Attempt Connect(const ConnectionParameters& parameters, Encryption encryption) {
     ClientHandle handle(mysql_init(nullptr));
     if (!handle) {
-        return Failure{CR_OUT_OF_MEMORY, "MySQL client: out of memory"};
+        return Failure{CR_OUT_OF_MEMORY, std::string(text::kClientOutOfMemory)};
     }
     SetOptions(handle.get(), parameters, encryption);
     const auto started = std::chrono::steady_clock::now();
@@ -126,9 +124,7 @@ std::string WithSentence(std::string message, std::string_view sentence) {
 std::string OperatorMessage(const Failure& failure) {
     if (failure.code == CR_PLUGIN_NOT_ALLOWED) {
         // The library's message names the method of the server's greeting, not the one refused.
-        return "O servidor pediu um método de autenticação que este programa não usa. Por "
-               "segurança, a senha só é enviada pelos métodos " +
-               AllowedLoginMethodList(", ", " e ") + ".";
+        return text::RefusedLoginMethod(kAllowedLoginMethods);
     }
     // A login method that failed without saying why leaves only the library's "Unknown error"
     // or "Can't connect to server (0).", although the server answered.
@@ -136,9 +132,7 @@ std::string OperatorMessage(const Failure& failure) {
                              (failure.code == CR_SERVER_LOST &&
                               failure.message.starts_with("Can't connect to server ("));
     if (failure.greeted && saysNothing) {
-        return "O servidor respondeu, mas o login falhou: a autenticação não pôde ser concluída. "
-               "Verifique o usuário e a senha do arquivo de conexão e o método de autenticação "
-               "da conta no servidor.";
+        return std::string(text::kLoginNotCompleted);
     }
     return failure.message;
 }
@@ -147,10 +141,7 @@ std::string OperatorMessage(const Failure& failure) {
 [[noreturn]] void Throw(const Failure& failure, const std::optional<Failure>& tlsFailure) {
     std::string message = OperatorMessage(failure);
     if (tlsFailure) {
-        message = WithSentence(std::move(message),
-                               "A conexão criptografada (TLS) que o servidor oferece não pôde ser "
-                               "estabelecida: " +
-                                   tlsFailure->message);
+        message = WithSentence(std::move(message), text::TlsNotEstablished(tlsFailure->message));
     }
     // A session that never opened cannot be lost: "lost" is kept for sessions that were.
     throw DatabaseError(failure.code, message);

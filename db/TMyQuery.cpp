@@ -2,29 +2,20 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
+#include "text/OperatorTexts.h"
+#include "text/SameName.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <limits>
 
 namespace db {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-} // namespace
 
 void TMyQuery::Open() {
     Close();
     ResultTable table = connection_.Run(sql_);
     if (!table.hasResultSet) {
-        throw DatabaseError(0, "A instrução não retornou um conjunto de registros");
+        throw DatabaseError(0, std::string(text::kNoResultSet));
     }
     result_ = std::move(table);
 }
@@ -34,15 +25,15 @@ void TMyQuery::Execute() {
     connection_.Run(sql_);
 }
 
-bool TMyQuery::OpenOnOpenSession() {
-    return RunOnOpenSession(&TMyQuery::Open);
+bool TMyQuery::OpenIfStillConnected() {
+    return RunIfStillConnected(&TMyQuery::Open);
 }
 
-bool TMyQuery::ExecuteOnOpenSession() {
-    return RunOnOpenSession(&TMyQuery::Execute);
+bool TMyQuery::ExecuteIfStillConnected() {
+    return RunIfStillConnected(&TMyQuery::Execute);
 }
 
-bool TMyQuery::RunOnOpenSession(void (TMyQuery::*run)()) {
+bool TMyQuery::RunIfStillConnected(void (TMyQuery::*run)()) {
     if (!connection_.Connected()) {
         Close();
         return false;
@@ -64,14 +55,14 @@ void TMyQuery::Next() noexcept {
 
 std::size_t TMyQuery::ColumnIndex(std::string_view name) const {
     if (!Active()) {
-        throw DatabaseError(0, "A consulta está fechada");
+        throw DatabaseError(0, std::string(text::kQueryClosed));
     }
     const auto& columns = result_.columns;
     const auto found =
         std::find_if(columns.begin(), columns.end(),
-                     [name](const std::string& column) { return SameName(column, name); });
+                     [name](const std::string& column) { return text::SameName(column, name); });
     if (found == columns.end()) {
-        throw DatabaseError(0, "Campo '" + std::string(name) + "' não encontrado");
+        throw DatabaseError(0, text::FieldNotFound(name));
     }
     return static_cast<std::size_t>(found - columns.begin());
 }
@@ -94,7 +85,7 @@ int32_t TMyQuery::FieldAsInteger(std::string_view name) const {
     const auto [stop, error] = std::from_chars(text->data(), end, value);
     if (error != std::errc{} || stop != end || value < std::numeric_limits<int32_t>::min() ||
         value > std::numeric_limits<int32_t>::max()) {
-        throw DatabaseError(0, "'" + *text + "' não é um valor inteiro válido");
+        throw DatabaseError(0, text::NotAnInteger(*text));
     }
     return static_cast<int32_t>(value);
 }

@@ -25,10 +25,10 @@ public:
     // Throws DatabaseError when the statement fails or returns no result set.
     void Open();
     void Execute();
-    // As Open() and Execute(), for clean-up after a failure: they run only on the session that
-    // is open, and when the connection is closed they open none and return false.
-    bool OpenOnOpenSession();
-    bool ExecuteOnOpenSession();
+    // As Open() and Execute(), for clean-up after a failure: they run only while the session is
+    // still connected, and when the connection is closed they open none and return false.
+    bool OpenIfStillConnected();
+    bool ExecuteIfStillConnected();
     // Drops the rows of the last Open(). Never throws.
     void Close() noexcept;
     // Open and holding the rows of a statement that returned a result set.
@@ -47,7 +47,7 @@ public:
 
 private:
     std::size_t ColumnIndex(std::string_view name) const;
-    bool RunOnOpenSession(void (TMyQuery::*run)());
+    bool RunIfStillConnected(void (TMyQuery::*run)());
 
     TMyConnection& connection_;
     std::string sql_;

@@ -1,15 +1,16 @@
 #include "registration/AccreditorLookup.h"
 
+#include "registration/Accreditor.h"
 #include "registration/StatementRun.h"
 
 namespace registration {
 
-AccreditorLookup GetAccreditorId(db::TMyQuery& query) {
-    return OpenStatement(query, std::string(kLookupStatement), [](const db::TMyQuery& rows) {
+LinkRowLookup GetAccreditorId(db::TMyQuery& query) {
+    return ReadStatementRows(query, std::string(kLookupStatement), [](const db::TMyQuery& rows) {
         if (rows.Eof()) {
-            return AccreditorLookup{};
+            return LinkRowLookup{};
         }
-        return AccreditorLookup{true, rows.FieldAsInteger("credenc_tef_id")};
+        return LinkRowLookup{true, rows.FieldAsInteger("credenc_tef_id")};
     });
 }
 

@@ -1,16 +1,18 @@
 #include "registration/AccreditorStatus.h"
 
+#include "text/OperatorTexts.h"
+
 namespace registration {
 
-std::string AccreditorStatusText(const AccreditorLookup& lookup) {
+std::string AccreditorStatusText(const LinkRowLookup& lookup) {
     if (lookup.found) {
-        return "Credenciadora já cadastrada. Id: " + std::to_string(lookup.id);
+        return text::AlreadyRegisteredStatus(lookup.accreditorId);
     }
-    return "Credenciadora não cadastrada, clique no botão abaixo";
+    return std::string(text::kNotRegisteredStatus);
 }
 
 std::string CreatedStatusText(int32_t id) {
-    return "Id da credenciadora: " + std::to_string(id);
+    return text::CreatedStatus(id);
 }
 
 } // namespace registration

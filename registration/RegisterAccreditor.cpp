@@ -32,9 +32,9 @@ RegistrationOutcome RegisterAccreditor(db::TMyQuery& query, OwnSessions& session
     const SessionInUse session = BeginPress(query);
     const ServerWaitForClient shortWait(query, session.waitTimeout, times.serverWaitForClient);
     const RegistrationLock lock(query, sessions, session.identity, times.lockWait);
-    const AccreditorLookup lookup = GetAccreditorId(query);
+    const LinkRowLookup lookup = GetAccreditorId(query);
     if (lookup.found) {
-        return {RegistrationOutcome::Kind::AlreadyRegistered, lookup.id};
+        return {RegistrationOutcome::Kind::AlreadyRegistered, lookup.accreditorId};
     }
     return {RegistrationOutcome::Kind::Created, CreateAccreditor(query)};
 }

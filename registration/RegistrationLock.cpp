@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "registration/StatementRun.h"
+#include "text/OperatorTexts.h"
 
 #include <string>
 
@@ -19,8 +20,8 @@ constexpr unsigned kNoSuchSession = 1094;
 bool TryAcquire(db::TMyQuery& query, std::chrono::seconds wait) {
     const std::string statement = std::string("SELECT GET_LOCK(") + kLockName + ", " +
                                   std::to_string(wait.count()) + ") AS acquired";
-    return OpenStatement(query, statement,
-                         [](const auto& rows) { return rows.FieldAsInteger("acquired") == 1; });
+    return ReadStatementRows(query, statement,
+                             [](const auto& rows) { return rows.FieldAsInteger("acquired") == 1; });
 }
 
 // The session that holds the lock now, as the process list shows it to this station's user, seen
@@ -30,16 +31,16 @@ std::optional<SessionIdentity> LockHolder(db::TMyQuery& query, const SessionIden
     const std::string statement = "SELECT ID, HOST FROM information_schema.PROCESSLIST WHERE ID = "
                                   "IS_USED_LOCK(" +
                                   std::string(kLockName) + ")";
-    return OpenStatement(query, statement,
-                         [&](const db::TMyQuery& rows) -> std::optional<SessionIdentity> {
-                             if (rows.Eof()) {
-                                 return std::nullopt;
-                             }
-                             SessionIdentity holder = current;
-                             holder.id = ConnectionIdFrom(rows.FieldAsText("ID"));
-                             holder.host = rows.FieldAsText("HOST").value_or("");
-                             return holder;
-                         });
+    return ReadStatementRows(query, statement,
+                             [&](const db::TMyQuery& rows) -> std::optional<SessionIdentity> {
+                                 if (rows.Eof()) {
+                                     return std::nullopt;
+                                 }
+                                 SessionIdentity holder = current;
+                                 holder.id = ConnectionIdFrom(rows.FieldAsText("ID"));
+                                 holder.host = rows.FieldAsText("HOST").value_or("");
+                                 return holder;
+                             });
 }
 
 void EndSession(db::TMyQuery& query, uint64_t id) {
@@ -65,9 +66,7 @@ void TakeBackFrom(db::TMyQuery& query, const SessionIdentity& earlier,
 
 } // namespace
 
-RegistrationBusy::RegistrationBusy()
-    : std::runtime_error("Outra estação está cadastrando a credenciadora neste momento. "
-                         "Aguarde alguns segundos e tente novamente.") {}
+RegistrationBusy::RegistrationBusy() : std::runtime_error(std::string(text::kRegistrationBusy)) {}
 
 RegistrationLock::RegistrationLock(db::TMyQuery& query, std::chrono::seconds wait) : query_(query) {
     if (!TryAcquire(query_, wait)) {
@@ -91,7 +90,7 @@ RegistrationLock::RegistrationLock(db::TMyQuery& query, OwnSessions& sessions,
 
 RegistrationLock::~RegistrationLock() {
     try {
-        if (ExecuteOnOpenSession(query_, std::string("DO RELEASE_LOCK(") + kLockName + ")") &&
+        if (ExecuteIfStillConnected(query_, std::string("DO RELEASE_LOCK(") + kLockName + ")") &&
             sessions_ != nullptr) {
             sessions_->HoldsNoLock();
         }

@@ -21,7 +21,7 @@ ServerWaitForClient::ServerWaitForClient(db::TMyQuery& query, int32_t sessionWai
 
 ServerWaitForClient::~ServerWaitForClient() {
     try {
-        ExecuteOnOpenSession(query_, WaitTimeoutStatement(sessionWait_));
+        ExecuteIfStillConnected(query_, WaitTimeoutStatement(sessionWait_));
     } catch (...) {
         // The error that ends the press is the one worth reporting; a session that is gone
         // took its setting with it.

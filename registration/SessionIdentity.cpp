@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "registration/StatementRun.h"
+#include "text/OperatorTexts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,13 +17,13 @@ namespace {
 constexpr std::chrono::seconds kUptimeTolerance{2};
 
 std::optional<int64_t> ServerUptime(db::TMyQuery& query) {
-    return OpenStatement(query, "SHOW GLOBAL STATUS LIKE 'Uptime'",
-                         [](const db::TMyQuery& rows) -> std::optional<int64_t> {
-                             if (rows.Eof()) {
-                                 return std::nullopt;
-                             }
-                             return rows.FieldAsInteger("Value");
-                         });
+    return ReadStatementRows(query, "SHOW GLOBAL STATUS LIKE 'Uptime'",
+                             [](const db::TMyQuery& rows) -> std::optional<int64_t> {
+                                 if (rows.Eof()) {
+                                     return std::nullopt;
+                                 }
+                                 return rows.FieldAsInteger("Value");
+                             });
 }
 
 // "address:port" with a port; anything else says too little about where the session came from.
@@ -50,13 +51,13 @@ uint64_t ConnectionIdFrom(const std::optional<std::string>& text) {
     const char* end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, id);
     if (digits.empty() || error != std::errc{} || stop != end) {
-        throw db::DatabaseError(0, "'" + digits + "' não é um identificador de sessão válido");
+        throw db::DatabaseError(0, text::NotASessionId(digits));
     }
     return id;
 }
 
 SessionInUse ReadSessionInUse(db::TMyQuery& query) {
-    SessionInUse session = OpenStatement(
+    SessionInUse session = ReadStatementRows(
         query,
         "SELECT CONNECTION_ID() AS id, (SELECT HOST FROM information_schema.PROCESSLIST WHERE "
         "ID = CONNECTION_ID()) AS host, @@SESSION.wait_timeout AS wait_timeout",

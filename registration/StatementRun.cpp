@@ -6,8 +6,8 @@ void ExecuteStatement(db::TMyQuery& query, std::string text) {
     RunStatement(query, std::move(text), [&] { query.Execute(); });
 }
 
-bool ExecuteOnOpenSession(db::TMyQuery& query, std::string text) {
-    return RunStatement(query, std::move(text), [&] { return query.ExecuteOnOpenSession(); });
+bool ExecuteIfStillConnected(db::TMyQuery& query, std::string text) {
+    return RunStatement(query, std::move(text), [&] { return query.ExecuteIfStillConnected(); });
 }
 
 } // namespace registration

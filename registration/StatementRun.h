@@ -19,8 +19,10 @@ template <typename Run> auto RunStatement(db::TMyQuery& query, std::string text,
     return std::forward<Run>(run)();
 }
 
-// Runs a statement that returns rows and hands the query, standing on the first row, to `read`.
-template <typename Read> auto OpenStatement(db::TMyQuery& query, std::string text, Read&& read) {
+// Runs a statement that returns rows and hands the query, standing on the first row, to `read`,
+// which reads them; returns what `read` returns.
+template <typename Read>
+auto ReadStatementRows(db::TMyQuery& query, std::string text, Read&& read) {
     return RunStatement(query, std::move(text), [&] {
         query.Open();
         return std::forward<Read>(read)(std::as_const(query));
@@ -30,9 +32,9 @@ template <typename Read> auto OpenStatement(db::TMyQuery& query, std::string tex
 // Runs a statement that returns no rows.
 void ExecuteStatement(db::TMyQuery& query, std::string text);
 
-// Runs a clean-up statement that returns no rows, only on the session that is open: false, with
-// nothing run, when the session is gone, for the server has then undone the transaction and
-// freed the locks of that session itself.
-bool ExecuteOnOpenSession(db::TMyQuery& query, std::string text);
+// Runs a clean-up statement that returns no rows, only while the session is still connected:
+// false, with nothing run, when the session is gone, for the server has then undone the
+// transaction and freed the locks of that session itself.
+bool ExecuteIfStillConnected(db::TMyQuery& query, std::string text);
 
 } // namespace registration

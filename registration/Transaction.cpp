@@ -14,7 +14,7 @@ constexpr int32_t kIncompleteRollbackWarning = 1196;
 
 bool WarnedOfIncompleteRollback(db::TMyQuery& query) {
     return RunStatement(query, "SHOW WARNINGS", [&] {
-        if (!query.OpenOnOpenSession()) {
+        if (!query.OpenIfStillConnected()) {
             return false;
         }
         for (; !query.Eof(); query.Next()) {
@@ -37,7 +37,7 @@ Transaction::~Transaction() {
         return;
     }
     try {
-        ExecuteOnOpenSession(query_, "ROLLBACK");
+        ExecuteIfStillConnected(query_, "ROLLBACK");
     } catch (...) {
         // The error that got us here is the one worth reporting.
     }
@@ -51,7 +51,7 @@ void Transaction::Commit() {
 RollbackOutcome Transaction::RollBack() {
     open_ = false;
     try {
-        if (ExecuteOnOpenSession(query_, "ROLLBACK") && WarnedOfIncompleteRollback(query_)) {
+        if (ExecuteIfStillConnected(query_, "ROLLBACK") && WarnedOfIncompleteRollback(query_)) {
             return RollbackOutcome::ChangesStayed;
         }
     } catch (const db::DatabaseError&) {

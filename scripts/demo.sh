@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+. scripts/x-session.sh
 
 headless=0
 fresh=0
@@ -39,6 +40,7 @@ pids=()
 server=
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  x_session_stop
   # The sample server shuts its database down cleanly once its input closes, and waits for it
   # (a bounded wait of its own). Killed, it would leave the kept database to crash recovery.
   exec 7>&- 2>/dev/null || true
@@ -91,19 +93,8 @@ fi
 export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR="$work/runtime"
 
-# Xvfb takes the first free display and writes its number once it accepts clients.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 600); do [ "$(wc -l <"$work/display")" -ge 1 ] && break; sleep 0.05; done
-[ "$(wc -l <"$work/display")" -ge 1 ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-# openbox, with configuration folders of its own, says when it manages windows.
-XDG_CONFIG_HOME="$work/openbox" XDG_CACHE_HOME="$work/openbox" \
-  openbox --startup 'echo openbox-ready' >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 600); do grep -qx openbox-ready "$work/openbox.log" && break; sleep 0.05; done
-grep -qx openbox-ready "$work/openbox.log" || { echo "openbox did not start" >&2; exit 1; }
+mkdir "$work/x"
+x_session_start "$work/x" --window-manager
 
 # The program's visible window whose name matches, once it holds the keyboard focus (input sent
 # before then can go elsewhere), or nothing after 30 seconds.

@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C.UTF-8
 unset LANGUAGE
+. scripts/x-session.sh
 
 bash scripts/build-windows.sh --all >/dev/null
 bash scripts/bootstrap.sh
@@ -24,6 +25,7 @@ server=
 cleanup() {
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  x_session_stop
   exec 7>&- 2>/dev/null || true
   [ -z "$server" ] || wait "$server" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -32,22 +34,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 # Wine keeps its server's socket under TMPDIR, and a new prefix writes desktop menus under HOME.
-mkdir "$work/tmp" "$work/home" "$work/shots"
+mkdir "$work/tmp" "$work/home" "$work/shots" "$work/x"
 export TMPDIR="$work/tmp" HOME="$work/home"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-XDG_CONFIG_HOME="$work/openbox" XDG_CACHE_HOME="$work/openbox" \
-  openbox --startup 'echo openbox-ready' >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 600); do grep -qx openbox-ready "$work/openbox.log" && break; sleep 0.05; done
-grep -qx openbox-ready "$work/openbox.log" || { echo "openbox did not start" >&2; exit 1; }
+x_session_start "$work/x" --window-manager
 
 # A prefix whose first process starts without a display shows no windows afterwards.
 wineboot --init >/dev/null 2>&1

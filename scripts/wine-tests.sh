@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C.UTF-8
 unset LANGUAGE
+. scripts/x-session.sh
 
 bash scripts/build-windows.sh --all
 bash scripts/bootstrap.sh
@@ -18,17 +19,16 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel --target program_wine_tests
 
 work=$(mktemp -d)
-xvfb=
 cleanup() {
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  x_session_stop
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 # Wine keeps its server's socket under TMPDIR.
-mkdir "$work/tmp"
+mkdir "$work/tmp" "$work/x"
 export TMPDIR="$work/tmp"
 # A new prefix writes menus and file associations for the desktop under HOME
 # (~/.config/menus, ~/.local/share/applications, …): the run has a HOME of its own.
@@ -36,14 +36,10 @@ mkdir "$work/home"
 export HOME="$work/home"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
-display=":$(head -n 1 "$work/display")"
+# The Windows test programs' windows need no window manager.
+x_session_start "$work/x"
 (
-  export DISPLAY="$display" WINEPREFIX="$work/prefix" WINEDEBUG=-all \
+  export WINEPREFIX="$work/prefix" WINEDEBUG=-all \
     WINEDLLOVERRIDES="mscoree,mshtml="
   # A prefix whose first process starts without a display shows no windows afterwards.
   wineboot --init >/dev/null 2>&1

@@ -5,6 +5,7 @@
 #include "settings/FileRead.h"
 #include "settings/SplitHostPort.h"
 #include "settings/TIniFile.h"
+#include "text/OperatorTexts.h"
 
 namespace settings {
 namespace {
@@ -21,9 +22,7 @@ struct ConnectionValues {
 std::string UsableConnectionValue(const TIniFile& reader, std::string_view key) {
     std::string value = ReadConnectionValue(reader, key);
     if (value.find('\0') != std::string::npos) {
-        throw UnusableConnectionValue("O valor de " + std::string(key) +
-                                      " no arquivo de conexão contém um caractere nulo (00) e "
-                                      "não pode ser usado.");
+        throw UnusableConnectionValue(text::NulInConnectionValue(key));
     }
     return value;
 }
@@ -36,8 +35,7 @@ std::string ConnectionFileBytes(const std::filesystem::path& file) {
     try {
         return ReadFileBytes(file);
     } catch (const FileReadError& error) {
-        throw ConnectionFileUnreadable("Não foi possível ler o arquivo de conexão (" +
-                                       PathText(file) + "): " + error.what());
+        throw ConnectionFileUnreadable(text::ConnectionFileNotRead(PathText(file), error.what()));
     }
 }
 

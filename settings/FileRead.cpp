@@ -1,5 +1,7 @@
 #include "settings/FileRead.h"
 
+#include "text/OperatorTexts.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -38,7 +40,7 @@ std::string SystemReason(DWORD code) {
     while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n')) {
         reason.pop_back();
     }
-    return reason.empty() ? "erro " + std::to_string(code) : Narrow(reason);
+    return reason.empty() ? text::SystemErrorNumber(code) : Narrow(reason);
 }
 
 class Handle {

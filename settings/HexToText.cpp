@@ -1,6 +1,7 @@
 #include "settings/HexToText.h"
 
 #include "text/CodePoints.h"
+#include "text/OperatorTexts.h"
 
 #include <vector>
 
@@ -46,9 +47,8 @@ std::string HexToText(std::string_view hex) {
         const int high = HexDigitValue(characters[2 * k]);
         const int low = HexDigitValue(characters[2 * k + 1]);
         if (high < 0 || low < 0) {
-            throw ConversionError("'" + std::string(characters[2 * k]) +
-                                  std::string(characters[2 * k + 1]) +
-                                  "' não é um valor hexadecimal válido");
+            throw ConversionError(text::NotAHexPair(std::string(characters[2 * k]) +
+                                                    std::string(characters[2 * k + 1])));
         }
         text::AppendCodePoint(text, static_cast<char32_t>(high * 16 + low));
     }

@@ -1,9 +1,8 @@
 #include "settings/TIniFile.h"
 
 #include "text/CodePoints.h"
+#include "text/SameName.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -84,13 +83,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
@@ -149,14 +141,14 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
             if (inSection) {
                 return true;
             }
-            inSection = SameName(*name, section);
+            inSection = text::SameName(*name, section);
             return false;
         }
         if (!inSection) {
             return false;
         }
         const std::size_t equals = line.find('=');
-        if (!SameName(UpToNul(Trim(line.substr(0, equals))), key)) {
+        if (!text::SameName(UpToNul(Trim(line.substr(0, equals))), key)) {
             return false;
         }
         // A line without '=' is a key with no value: it reads as the default.

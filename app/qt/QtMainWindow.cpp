@@ -1,12 +1,12 @@
 #include "app/qt/QtMainWindow.h"
 
-#include "app/ErrorReport.h"
 #include "app/MainWindowLayout.h"
 #include "app/qt/MessageBoxes.h"
+#include "text/OperatorTexts.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -15,8 +15,8 @@
 namespace app {
 namespace {
 
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 QRect Geometry(const LayoutRect& rect) {
@@ -31,7 +31,7 @@ QtMainWindow::QtMainWindow(std::vector<std::filesystem::path> connectionFileCand
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       FMain(*this, std::move(connectionFileCandidates), std::move(applicationTitle)) {
     setObjectName("FMain");
-    setWindowTitle(QString::fromUtf8(kWindowCaption));
+    setWindowTitle(Text(text::kWindowCaption));
     // Qt scales logical pixels to the screen itself.
     setFixedSize(kClientWidth, kClientHeight);
 
@@ -46,12 +46,12 @@ QtMainWindow::QtMainWindow(std::vector<std::filesystem::path> connectionFileCand
     font.setPointSize(kFontPointSize);
     setFont(font);
 
-    lblInfo = new QLabel(QString::fromUtf8(kInitialStatus), this);
+    lblInfo = new QLabel(this);
     lblInfo->setObjectName("lblInfo");
     lblInfo->setGeometry(Geometry(kStatusLineRect));
     lblInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    btnCadastrar = new QPushButton(QString::fromUtf8(kButtonCaption), this);
+    btnCadastrar = new QPushButton(Text(text::kButtonCaption), this);
     btnCadastrar->setObjectName("btnCadastrar");
     btnCadastrar->setGeometry(Geometry(kButtonRect));
     btnCadastrar->setFocus();
@@ -62,6 +62,7 @@ QtMainWindow::QtMainWindow(std::vector<std::filesystem::path> connectionFileCand
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    FMain.Created();
 }
 
 QtMainWindow::~QtMainWindow() = default;
@@ -70,6 +71,17 @@ void QtMainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Qt delivers the first show event before the window is mapped.
     FMain.Shown();
+}
+
+void QtMainWindow::keyPressEvent(QKeyEvent* event) {
+    // Qt's push button takes Space itself; Enter reaches it only inside a dialog, so it comes
+    // here from the focused button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && btnCadastrar->hasFocus()) {
+        btnCadastrar->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void QtMainWindow::SetStatusText(const std::string& text) {
@@ -93,13 +105,8 @@ void QtMainWindow::SetBusy(bool busy) {
     }
 }
 
-std::string QtApplicationTitle(const QString& executablePath) {
-    return ApplicationTitle(
-        QFileInfo(executablePath).fileName().toStdString(), [](std::string_view text) {
-            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-                .toLower()
-                .toStdString();
-        });
+std::string QtLowerCase(std::string_view utf8) {
+    return Text(utf8).toLower().toStdString();
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -15,7 +16,7 @@ class QPushButton;
 namespace app {
 
 // The main window on Qt: draws the status line and the button, shows the boxes and the busy
-// cursor, and hands its first show and each press to the window logic it owns.
+// cursor, and hands its creation, its first show and each press to the window logic it owns.
 class QtMainWindow : public QWidget, private MainWindowView {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetStatusText(const std::string& text) override;
@@ -42,7 +44,7 @@ private:
     TFMain FMain;
 };
 
-// The application's title as Qt lowers text, for the program at `executablePath`.
-std::string QtApplicationTitle(const QString& executablePath);
+// UTF-8 text lowered as Qt lowers it.
+std::string QtLowerCase(std::string_view utf8);
 
 } // namespace app

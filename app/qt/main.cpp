@@ -1,5 +1,5 @@
+#include "app/WindowSetup.h"
 #include "app/qt/QtMainWindow.h"
-#include "settings/ConnectionFile.h"
 
 #include <QApplication>
 
@@ -10,12 +10,11 @@ int main(int /*argc*/, char* argv[]) {
     static char* qtArguments[] = {argv[0], nullptr};
     QApplication application(qtArgumentCount, qtArguments);
 
-    // The program's own folder comes from the running executable, never from its arguments.
-    const std::filesystem::path programFolder =
-        QCoreApplication::applicationDirPath().toStdU16String();
-    app::QtMainWindow FMain(
-        settings::ConnectionFileCandidates(programFolder, settings::HostSystemConnectionFiles()),
-        app::QtApplicationTitle(QCoreApplication::applicationFilePath()));
+    // The program's own file comes from the running executable, never from its arguments.
+    app::WindowSetup setup = app::ProgramWindowSetup(
+        QCoreApplication::applicationFilePath().toStdU16String(), app::QtLowerCase);
+    app::QtMainWindow FMain(std::move(setup.connectionFileCandidates),
+                            std::move(setup.applicationTitle));
     FMain.show();
     return QApplication::exec();
 }

@@ -1,9 +1,10 @@
 #include "app/win32/Win32MainWindow.h"
 
-#include "app/ErrorReport.h"
 #include "app/MainWindowLayout.h"
 #include "app/win32/Dpi.h"
+#include "app/win32/MessageBoxes.h"
 #include "app/win32/Utf16.h"
+#include "text/OperatorTexts.h"
 
 #include <stdexcept>
 
@@ -56,7 +57,7 @@ void Place(HWND control, const LayoutRect& rect, UINT dpi) {
         message.pop_back();
     }
     throw std::runtime_error(std::string(call) + ": " +
-                             (message.empty() ? "erro " + std::to_string(code) : Narrow(message)));
+                             (message.empty() ? text::SystemErrorNumber(code) : Narrow(message)));
 }
 
 RECT PrimaryWorkArea() {
@@ -77,8 +78,8 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance,
     // Made on the screen it is centred on, so that it is laid out for that screen's dpi.
     const RECT area = PrimaryWorkArea();
     window_ =
-        CreateWindowExW(kWindowExStyle, kWindowClass, Widen(kWindowCaption).c_str(), kWindowStyle,
-                        area.left, area.top, 1, 1, nullptr, nullptr, instance_, this);
+        CreateWindowExW(kWindowExStyle, kWindowClass, Widen(text::kWindowCaption).c_str(),
+                        kWindowStyle, area.left, area.top, 1, 1, nullptr, nullptr, instance_, this);
     if (window_ == nullptr) {
         ThrowWindowsError("CreateWindowExW");
     }
@@ -91,6 +92,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance,
     const UINT dpi = WindowDpi(window_);
     LayOut(dpi);
     PlaceAtScreenCentre(dpi);
+    FMain.Created();
 }
 
 Win32MainWindow::~Win32MainWindow() {
@@ -103,14 +105,14 @@ Win32MainWindow::~Win32MainWindow() {
 }
 
 void Win32MainWindow::CreateControls() {
-    statusLine_ = CreateWindowExW(0, L"STATIC", Widen(kInitialStatus).c_str(),
-                                  WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0,
-                                  window_, nullptr, instance_, nullptr);
+    statusLine_ =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0,
+                        0, window_, nullptr, instance_, nullptr);
     if (statusLine_ == nullptr) {
         ThrowWindowsError("CreateWindowExW (STATIC)");
     }
     // The button is the window's first and only tab stop.
-    button_ = CreateWindowExW(0, L"BUTTON", Widen(kButtonCaption).c_str(),
+    button_ = CreateWindowExW(0, L"BUTTON", Widen(text::kButtonCaption).c_str(),
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0,
                               window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonId)),
                               instance_, nullptr);
@@ -182,8 +184,7 @@ LRESULT CALLBACK Win32MainWindow::WindowProcedure(HWND window, UINT message, WPA
 LRESULT Win32MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED &&
-            IsWindowEnabled(button_)) {
+        if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED) {
             FMain.ButtonPressed();
             return 0;
         }
@@ -237,7 +238,7 @@ void Win32MainWindow::SetButtonEnabled(bool enabled) {
 void Win32MainWindow::ShowMessage(const std::string& text, const std::string& caption,
                                   MessageIcon icon) {
     MessageBoxW(GetActiveWindow(), Widen(text).c_str(), Widen(caption).c_str(),
-                MB_OK | static_cast<UINT>(icon));
+                MB_OK | MessageBoxIcon(icon));
 }
 
 void Win32MainWindow::SetBusy(bool busy) {
@@ -265,12 +266,10 @@ std::filesystem::path ExecutablePath() {
     }
 }
 
-std::string Win32ApplicationTitle(const std::filesystem::path& executablePath) {
-    return ApplicationTitle(Narrow(executablePath.filename().wstring()), [](std::string_view text) {
-        std::wstring wide = Widen(text);
-        CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-        return Narrow(wide);
-    });
+std::string Win32LowerCase(std::string_view utf8) {
+    std::wstring wide = Widen(utf8);
+    CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return Narrow(wide);
 }
 
 } // namespace app

@@ -7,13 +7,14 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
 
 // The main window on plain Win32: a fixed-size window with a static status line and a push
 // button, laid out for its monitor's resolution. It shows the boxes and the busy cursor, and
-// hands its first show and each press to the window logic it owns. One per thread.
+// hands its creation, its first show and each press to the window logic it owns. One per thread.
 class Win32MainWindow : private MainWindowView {
 public:
     // Makes the window, hidden. Throws std::runtime_error with Windows' own message when it
@@ -60,7 +61,7 @@ private:
 // The running program's own file, from Windows rather than from the command line.
 std::filesystem::path ExecutablePath();
 
-// The application's title as Windows lowers text, for the program at `executablePath`.
-std::string Win32ApplicationTitle(const std::filesystem::path& executablePath);
+// UTF-8 text lowered as Windows lowers it.
+std::string Win32LowerCase(std::string_view utf8);
 
 } // namespace app

@@ -1,6 +1,8 @@
+#include "app/WindowSetup.h"
+#include "app/win32/MessageBoxes.h"
 #include "app/win32/Utf16.h"
 #include "app/win32/Win32MainWindow.h"
-#include "settings/ConnectionFile.h"
+#include "text/OperatorTexts.h"
 
 #include <windows.h>
 
@@ -14,9 +16,9 @@ namespace {
 // Only when the window itself cannot be made: everything after that goes to the window's own
 // error report.
 void ReportStartFailure(const std::string& reason, const std::string& caption) {
-    const std::wstring text = app::Widen("Não foi possível abrir a janela do programa: " + reason);
+    const std::wstring text = app::Widen(text::WindowNotMade(reason));
     MessageBoxW(nullptr, text.c_str(), caption.empty() ? nullptr : app::Widen(caption).c_str(),
-                MB_OK | MB_ICONERROR);
+                MB_OK | app::MessageBoxIcon(app::MessageIcon::Error));
 }
 
 } // namespace
@@ -27,19 +29,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&controls);
     std::string title;
     try {
-        // The program's own folder comes from the running executable, never from its arguments.
-        const std::filesystem::path executable = app::ExecutablePath();
-        title = app::Win32ApplicationTitle(executable);
-        app::Win32MainWindow FMain(
-            instance,
-            settings::ConnectionFileCandidates(executable.parent_path(),
-                                               settings::HostSystemConnectionFiles()),
-            title);
+        // The program's own file comes from the running executable, never from its arguments.
+        app::WindowSetup setup =
+            app::ProgramWindowSetup(app::ExecutablePath(), app::Win32LowerCase);
+        title = setup.applicationTitle;
+        app::Win32MainWindow FMain(instance, std::move(setup.connectionFileCandidates),
+                                   std::move(setup.applicationTitle));
         return FMain.Run();
     } catch (const std::exception& error) {
         ReportStartFailure(error.what(), title);
     } catch (...) {
-        ReportStartFailure("erro desconhecido", title);
+        ReportStartFailure(std::string(text::kUnknownReason), title);
     }
     return 1;
 }

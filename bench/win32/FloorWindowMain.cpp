@@ -4,6 +4,8 @@
 // Built a second time with CRD_FLOOR_WITH_CONTROLS (and the program's manifest), it also holds a
 // label and a button like the program's, so that what they cost shows apart.
 
+#include "registration/Accreditor.h"
+
 #include <windows.h>
 
 #include <mysql.h>
@@ -47,9 +49,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                             static_cast<unsigned>(std::stoul(port)), nullptr, 0)) {
         return 1;
     }
-    const char lookup[] = " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE "
-                          "solucao_tef_id = 1 AND codigo = \"206\" AND apagado <> \"S\" ";
-    if (mysql_real_query(mysql, lookup, sizeof lookup - 1) != 0) {
+    const std::string_view lookup = registration::kLookupStatement;
+    if (mysql_real_query(mysql, lookup.data(), lookup.size()) != 0) {
         return 1;
     }
     mysql_free_result(mysql_store_result(mysql));

@@ -1,8 +1,10 @@
 #include "app/ErrorReport.h"
 
+#include "text/OperatorTexts.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <ostream>
 #include <stdexcept>
 
 namespace app {
@@ -26,6 +28,10 @@ struct TextCase {
     std::optional<std::string> text;
 };
 
+void PrintTo(const TextCase& textCase, std::ostream* out) {
+    *out << textCase.name;
+}
+
 class ErrorReportShows : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ErrorReportShows, TheMessageWithItsClosingPeriod) {
@@ -48,41 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Empty", std::make_exception_ptr(std::runtime_error("")), ""},
         TextCase{"NestedTakesTheInnermost", Nested("outer", "inner"), "inner."},
         TextCase{"NestedEmptyInnerKeepsOuter", Nested("outer", ""), "outer."},
-        TextCase{"SilentAbortShowsNothing", std::make_exception_ptr(SilentAbort()), std::nullopt}),
+        TextCase{"SilentAbortShowsNothing", std::make_exception_ptr(SilentAbort()), std::nullopt},
+        TextCase{"NotAnExceptionIsUnknown", std::make_exception_ptr(42),
+                 std::string(text::kUnknownError) + "."}),
     [](const auto& info) { return info.param.name; });
-
-// Lowers ASCII and the one accented letter the cases use, as a platform's rules would.
-std::string LowerForTest(std::string_view text) {
-    std::string lowered;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i, 2) == "\xC3\x89") {
-            lowered += "\xC3\xA9";
-            ++i;
-        } else {
-            lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-        }
-    }
-    return lowered;
-}
-
-TEST(ApplicationTitle, IsTheFileNameUpToItsFirstPeriodInLowerCaseAfterTheFirstCharacter) {
-    const struct {
-        std::string_view fileName;
-        std::string title;
-    } cases[] = {
-        {"criar-credenciadora-rede", "criar-credenciadora-rede"},
-        {"Criar-Credenciadora-REDE.exe", "Criar-credenciadora-rede"},
-        {"CRIAR.CREDENCIADORA.EXE", "Criar"},
-        {"AÉB.exe", "Aéb"},
-        // The first character is kept whole, even when it takes several bytes.
-        {"ÉAB.exe", "Éab"},
-        {".exe", ""},
-        {"", ""},
-    };
-    for (const auto& [fileName, title] : cases) {
-        EXPECT_EQ(ApplicationTitle(fileName, LowerForTest), title) << fileName;
-    }
-}
 
 } // namespace
 } // namespace app

@@ -1,10 +1,29 @@
 #pragma once
 
-#include "app/MainWindowLayout.h"
 #include "app/MainWindowView.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace app {
+
+inline void PrintTo(MessageIcon icon, std::ostream* out) {
+    switch (icon) {
+    case MessageIcon::Information:
+        *out << "information";
+        return;
+    case MessageIcon::Warning:
+        *out << "warning";
+        return;
+    case MessageIcon::Error:
+        *out << "error";
+        return;
+    }
+    *out << "icon " << static_cast<int>(icon);
+}
+
+} // namespace app
 
 namespace testsupport {
 
@@ -18,8 +37,16 @@ struct ShownBox {
     bool operator==(const ShownBox&) const = default;
 };
 
+inline void PrintTo(const ShownBox& box, std::ostream* out) {
+    *out << "box \"" << box.caption << "\" (";
+    app::PrintTo(box.icon, out);
+    *out << ") saying \"" << box.text << "\", over the status \"" << box.status << "\""
+         << (box.busy ? ", busy" : "");
+}
+
 // A main window without a window: it keeps what the logic asked of it, and every box is
-// dismissed at once.
+// dismissed at once. Until the logic says otherwise, its status line is empty and its button
+// disabled, so that what the logic sets shows.
 class RecordingView : public app::MainWindowView {
 public:
     void SetStatusText(const std::string& text) override {
@@ -40,8 +67,8 @@ public:
         events.push_back(on ? "busy" : "idle");
     }
 
-    std::string status = app::kInitialStatus;
-    bool buttonEnabled = true;
+    std::string status;
+    bool buttonEnabled = false;
     bool busy = false;
     std::vector<ShownBox> boxes;
     // Every request, in order.

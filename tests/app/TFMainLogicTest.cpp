@@ -12,12 +12,14 @@
 #include "tests/support/Processes.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <system_error>
 
 namespace {
@@ -26,15 +28,25 @@ using app::MessageIcon;
 using testsupport::AccreditorsOneToSeven;
 using testsupport::ShownBox;
 using testsupport::TestServer;
+using testsupport::WrittenLinkRow;
 
 const std::string kTitle = "Criar-teste";
-const std::string kInitialStatus = app::kInitialStatus;
+const std::string kNotRegistered(text::kNotRegisteredStatus);
+// What the window opens with, before it is shown.
+const std::vector<std::string> kCreation{"status: " + kNotRegistered, "button enabled"};
+
+std::vector<std::string> AfterCreation(const std::vector<std::string>& events) {
+    std::vector<std::string> all = kCreation;
+    all.insert(all.end(), events.begin(), events.end());
+    return all;
+}
 
 class WindowLogic : public testing::Test {
 public:
     WindowLogic() {
         server.Start();
         testsupport::ResetHostTables(server, AccreditorsOneToSeven());
+        logic.Created();
     }
 
     ~WindowLogic() override {
@@ -77,9 +89,9 @@ public:
     void ExpectSuccessAsTheLastBox() {
         ASSERT_FALSE(view.boxes.empty());
         EXPECT_EQ(view.boxes.back(),
-                  (ShownBox{"Credenciadora cadastrada com sucesso.", "Sucesso",
+                  (ShownBox{std::string(text::kCreatedMessage), std::string(text::kSuccessCaption),
                             MessageIcon::Information, view.boxes.back().status, false}));
-        EXPECT_EQ(view.status, "Id da credenciadora: 8");
+        EXPECT_EQ(view.status, text::CreatedStatus(8));
     }
 
     TestServer& server = TestServer::Shared();
@@ -91,16 +103,39 @@ public:
     TFMain logic{view, {folder / "connection.conf"}, kTitle};
 };
 
+TEST(WindowLogicCreated, OpensWithTheNotRegisteredStatusAndTheButtonEnabled) {
+    testsupport::RecordingView view;
+    TFMain logic{view, {}, kTitle};
+    EXPECT_TRUE(view.events.empty()) << "the view was used before it was made";
+    logic.Created();
+    EXPECT_EQ(view.events, kCreation);
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_FALSE(logic.oConn.Connected());
+}
+
 TEST_F(WindowLogic, WithoutAConnectionFileWarnsThenDisablesTheButton) {
     logic.Shown();
-    EXPECT_EQ(OnlyBox(), (ShownBox{"Arquivo de conexão (connection.conf) não encontrado. Coloque "
-                                   "este aplicativo dentro da pasta do Velmarotex.",
-                                   "Atenção", MessageIcon::Warning, kInitialStatus, false}));
-    EXPECT_EQ(view.events,
-              (std::vector<std::string>{
-                  "box: Atenção", "status: Arquivo de conexão (connection.conf) não encontrado.",
-                  "button disabled"}));
+    EXPECT_EQ(OnlyBox(), (ShownBox{std::string(text::kNoConnectionFileMessage),
+                                   std::string(text::kWarningCaption), MessageIcon::Warning,
+                                   kNotRegistered, false}));
+    EXPECT_EQ(view.events, AfterCreation({"box: " + std::string(text::kWarningCaption),
+                                          "status: " + std::string(text::kNoConnectionFileStatus),
+                                          "button disabled"}));
     EXPECT_FALSE(logic.oConn.Connected());
+}
+
+// A press that reaches the logic while the button is disabled (a platform's button that lets it
+// through, or a front end that does not check) is ignored, although a connection file has turned
+// up meanwhile.
+TEST_F(WindowLogic, APressWhileTheButtonIsDisabledDoesNothing) {
+    logic.Shown();
+    ASSERT_FALSE(view.buttonEnabled);
+    WriteConnectionFileForTheServer();
+    const std::vector<std::string> before = view.events;
+    logic.ButtonPressed();
+    EXPECT_EQ(view.events, before);
+    EXPECT_FALSE(logic.oConn.Connected());
+    EXPECT_TRUE(testsupport::LinkRows(server).empty());
 }
 
 struct StatusCase {
@@ -108,6 +143,10 @@ struct StatusCase {
     std::vector<testsupport::LinkRow> links;
     std::string status;
 };
+
+void PrintTo(const StatusCase& status, std::ostream* out) {
+    *out << status.name;
+}
 
 class WindowLogicStatus : public WindowLogic, public testing::WithParamInterface<StatusCase> {};
 
@@ -119,8 +158,7 @@ TEST_P(WindowLogicStatus, ShowTellsTheStatusWhileBusyAndNothingElse) {
     logic.Shown();
     const auto statements = server.LoggedStatements(server.AppUser());
     EXPECT_TRUE(view.boxes.empty());
-    EXPECT_EQ(view.events,
-              (std::vector<std::string>{"busy", "status: " + GetParam().status, "idle"}));
+    EXPECT_EQ(view.events, AfterCreation({"busy", "status: " + GetParam().status, "idle"}));
     EXPECT_TRUE(logic.oConn.Connected());
     // Shown once per run: the new session's autocommit, one lookup and nothing else.
     ASSERT_EQ(statements.size(), 2u);
@@ -130,10 +168,10 @@ TEST_P(WindowLogicStatus, ShowTellsTheStatusWhileBusyAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, WindowLogicStatus,
-                         testing::Values(StatusCase{"NotRegistered", {}, kInitialStatus},
+                         testing::Values(StatusCase{"NotRegistered", {}, kNotRegistered},
                                          StatusCase{"Registered",
-                                                    {{1, 12, "206", "N"}},
-                                                    "Credenciadora já cadastrada. Id: 12"}),
+                                                    {{.accreditorId = 12}},
+                                                    text::AlreadyRegisteredStatus(12)}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(WindowLogic, AnUnreachableServerAtShowIsReportedAndTheWindowStaysUsable) {
@@ -146,7 +184,7 @@ TEST_F(WindowLogic, AnUnreachableServerAtShowIsReportedAndTheWindowStaysUsable) 
     // The client's own words, which end in the system's error number: no period added.
     EXPECT_TRUE(box.text.starts_with("Can't connect to server on '127.0.0.1' (")) << box.text;
     EXPECT_TRUE(box.text.ends_with(")")) << box.text;
-    EXPECT_EQ(view.status, kInitialStatus);
+    EXPECT_EQ(view.status, kNotRegistered);
     EXPECT_TRUE(view.buttonEnabled);
 }
 
@@ -155,12 +193,13 @@ TEST_F(WindowLogic, AnUnreachableServerAtShowIsReportedAndTheWindowStaysUsable) 
 TEST_F(WindowLogic, AConnectionFileThatCannotBeReadIsNamedWithTheSystemsReason) {
     WriteConnectionFileForTheServer();
     MakeTheConnectionFileUnreadable();
-    const std::string unreadable = "Não foi possível ler o arquivo de conexão (" +
-                                   (folder / "connection.conf").string() +
-                                   "): " + std::generic_category().message(EACCES) + ".";
+    const std::string unreadable =
+        text::ConnectionFileNotRead((folder / "connection.conf").string(),
+                                    std::generic_category().message(EACCES)) +
+        ".";
     logic.Shown();
-    EXPECT_EQ(OnlyBox(), (ShownBox{unreadable, kTitle, MessageIcon::Error, kInitialStatus, false}));
-    EXPECT_EQ(view.status, kInitialStatus);
+    EXPECT_EQ(OnlyBox(), (ShownBox{unreadable, kTitle, MessageIcon::Error, kNotRegistered, false}));
+    EXPECT_EQ(view.status, kNotRegistered);
     EXPECT_TRUE(view.buttonEnabled);
     EXPECT_FALSE(logic.oConn.Connected());
 
@@ -176,21 +215,21 @@ TEST_F(WindowLogic, PressCreatesThenShowsTheIdentifier) {
     bool busyWhileRunning = true;
     logic.oConn.SetStatementObserver([&](std::string_view) { busyWhileRunning &= view.busy; });
     logic.ButtonPressed();
-    EXPECT_EQ(OnlyBox().status, kInitialStatus);
+    EXPECT_EQ(OnlyBox().status, kNotRegistered);
     ExpectSuccessAsTheLastBox();
     EXPECT_TRUE(busyWhileRunning);
     EXPECT_EQ(testsupport::LinkRows(server).size(), 1u);
 }
 
 TEST_F(WindowLogic, PressWhenRegisteredOnlySaysSo) {
-    testsupport::ResetHostTables(server, AccreditorsOneToSeven(), {{1, 3, "206", "N"}});
+    testsupport::ResetHostTables(server, AccreditorsOneToSeven(), {{.accreditorId = 3}});
     WriteConnectionFileForTheServer();
     logic.Shown();
     logic.ButtonPressed();
-    EXPECT_EQ(OnlyBox(),
-              (ShownBox{"Credenciadora já cadastrada.", "Atenção", MessageIcon::Information,
-                        "Credenciadora já cadastrada. Id: 3", false}));
-    EXPECT_EQ(view.status, "Credenciadora já cadastrada. Id: 3");
+    EXPECT_EQ(OnlyBox(), (ShownBox{std::string(text::kAlreadyRegisteredMessage),
+                                   std::string(text::kWarningCaption), MessageIcon::Information,
+                                   text::AlreadyRegisteredStatus(3), false}));
+    EXPECT_EQ(view.status, text::AlreadyRegisteredStatus(3));
     EXPECT_EQ(testsupport::AccreditorRows(server).size(), 7u);
 }
 
@@ -200,8 +239,8 @@ TEST_F(WindowLogic, AFailingPressIsReportedWithTheServersMessage) {
     server.Exec("DROP TABLE credenc_tef");
     logic.ButtonPressed();
     EXPECT_EQ(OnlyBox(), (ShownBox{"Table 'velmarotex.credenc_tef' doesn't exist.", kTitle,
-                                   MessageIcon::Error, kInitialStatus, false}));
-    EXPECT_EQ(view.status, kInitialStatus);
+                                   MessageIcon::Error, kNotRegistered, false}));
+    EXPECT_EQ(view.status, kNotRegistered);
     EXPECT_TRUE(view.buttonEnabled);
 }
 
@@ -212,6 +251,10 @@ struct RecoveryCase {
     std::function<void(WindowLogic&)> breakIt;
     std::function<void(WindowLogic&)> mendIt;
 };
+
+void PrintTo(const RecoveryCase& recovery, std::ostream* out) {
+    *out << recovery.name;
+}
 
 class WindowLogicRecovers : public WindowLogic, public testing::WithParamInterface<RecoveryCase> {};
 
@@ -270,20 +313,22 @@ TEST_P(WindowLogicOnTheServer, RegistersTheAccreditorOnce) {
 
     testsupport::RecordingView first;
     TFMain firstWindow{first, {folder / "connection.conf"}, kTitle};
+    firstWindow.Created();
     firstWindow.Shown();
-    EXPECT_EQ(first.status, kInitialStatus);
+    EXPECT_EQ(first.status, kNotRegistered);
     firstWindow.ButtonPressed();
     ASSERT_EQ(first.boxes.size(), 1u);
-    EXPECT_EQ(first.boxes.front().text, "Credenciadora cadastrada com sucesso.");
-    EXPECT_EQ(first.status, "Id da credenciadora: 8");
+    EXPECT_EQ(first.boxes.front().text, text::kCreatedMessage);
+    EXPECT_EQ(first.status, text::CreatedStatus(8));
 
     testsupport::RecordingView second;
     TFMain secondWindow{second, {folder / "connection.conf"}, kTitle};
+    secondWindow.Created();
     secondWindow.Shown();
-    EXPECT_EQ(second.status, "Credenciadora já cadastrada. Id: 8");
+    EXPECT_EQ(second.status, text::AlreadyRegisteredStatus(8));
     EXPECT_TRUE(second.boxes.empty());
     EXPECT_EQ(testsupport::LinkRows(server.Backend()),
-              (std::vector<testsupport::SqlRow>{{"1", "8", "206", "N"}}));
+              (std::vector<testsupport::SqlRow>{WrittenLinkRow(8)}));
 
     if (const testsupport::MySqlStandIn* standIn = server.StandIn()) {
         std::vector<testsupport::LoginRecord> accepted;
@@ -316,7 +361,7 @@ TEST_F(WindowLogic, AServerStoppedAfterTheStatusFailsOnePressOnly) {
     EXPECT_EQ(view.boxes.front().icon, MessageIcon::Error);
     EXPECT_TRUE(view.boxes.front().text.starts_with("Can't connect to server on '127.0.0.1'"))
         << view.boxes.front().text;
-    EXPECT_EQ(view.status, kInitialStatus);
+    EXPECT_EQ(view.status, kNotRegistered);
     server.Start();
     logic.ButtonPressed();
     ExpectSuccessAsTheLastBox();

@@ -1,5 +1,6 @@
 #include "app/qt/QtMainWindow.h"
 
+#include "app/WindowSetup.h"
 #include "tests/app/MessageBoxRecorder.h"
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/HostTables.h"
@@ -7,6 +8,7 @@
 #include "tests/support/Processes.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
+#include "text/OperatorTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,8 +22,16 @@ using testsupport::TestServer;
 
 namespace {
 
-const QString kInitialStatus =
-    QString::fromUtf8("Credenciadora não cadastrada, clique no botão abaixo");
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+const QString kNotRegistered = Text(text::kNotRegisteredStatus);
+
+// The title of the program at `executable` (given as Qt gives it), as its main makes it.
+std::string TitleOf(const QString& executable) {
+    return app::ProgramWindowSetup(executable.toStdU16String(), app::QtLowerCase).applicationTitle;
+}
 
 } // namespace
 
@@ -38,7 +48,7 @@ private:
     void MakeWindow() {
         window = std::make_unique<app::QtMainWindow>(
             std::vector<std::filesystem::path>{*folder / "connection.conf"},
-            app::QtApplicationTitle(QCoreApplication::applicationFilePath()));
+            TitleOf(QCoreApplication::applicationFilePath()));
         recorder = std::make_unique<MessageBoxRecorder>(window->lblInfo);
     }
     void WriteConnectionFile(const std::string& text) {
@@ -79,8 +89,7 @@ private slots:
 
     void layoutAndTexts() {
         MakeWindow();
-        QCOMPARE(window->windowTitle(),
-                 QString::fromUtf8("Criar credenciadora REDE (ELO Benefícios)"));
+        QCOMPARE(window->windowTitle(), Text(text::kWindowCaption));
         QCOMPARE(window->size(), QSize(289, 65));
         QCOMPARE(window->minimumSize(), window->maximumSize());
         const Qt::WindowFlags flags = window->windowFlags();
@@ -89,10 +98,10 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(window->lblInfo->geometry(), QRect(8, 8, 273, 13));
-        QCOMPARE(window->lblInfo->text(), kInitialStatus);
+        QCOMPARE(window->lblInfo->text(), kNotRegistered);
         QVERIFY(window->lblInfo->alignment().testFlag(Qt::AlignHCenter));
         QCOMPARE(window->btnCadastrar->geometry(), QRect(8, 33, 273, 25));
-        QCOMPARE(window->btnCadastrar->text(), QString("Criar credenciadora"));
+        QCOMPARE(window->btnCadastrar->text(), Text(text::kButtonCaption));
         QVERIFY(window->btnCadastrar->isEnabled());
         QCOMPARE(window->font().pointSize(), 8);
         QCOMPARE(window->font().families().constFirst(), QString("Tahoma"));
@@ -104,15 +113,12 @@ private slots:
         QCOMPARE(recorder->boxes.size(), 1u);
         const auto& box = recorder->boxes.front();
         QCOMPARE(box.icon, QMessageBox::Warning);
-        QCOMPARE(box.caption, QString::fromUtf8("Atenção"));
-        QCOMPARE(box.text,
-                 QString::fromUtf8("Arquivo de conexão (connection.conf) não encontrado. "
-                                   "Coloque este aplicativo dentro da pasta do Velmarotex."));
+        QCOMPARE(box.caption, Text(text::kWarningCaption));
+        QCOMPARE(box.text, Text(text::kNoConnectionFileMessage));
         QCOMPARE(box.owner, nullptr);
         QVERIFY(box.onlyOkButton);
-        QCOMPARE(box.status, kInitialStatus);
-        QCOMPARE(window->lblInfo->text(),
-                 QString::fromUtf8("Arquivo de conexão (connection.conf) não encontrado."));
+        QCOMPARE(box.status, kNotRegistered);
+        QCOMPARE(window->lblInfo->text(), Text(text::kNoConnectionFileStatus));
         QVERIFY(!window->btnCadastrar->isEnabled());
         QVERIFY(!window->Logic().oConn.Connected());
     }
@@ -120,16 +126,15 @@ private slots:
     void showTellsTheStatus_data() {
         QTest::addColumn<bool>("registered");
         QTest::addColumn<QString>("status");
-        QTest::newRow("not registered") << false << kInitialStatus;
-        QTest::newRow("registered")
-            << true << QString::fromUtf8("Credenciadora já cadastrada. Id: 12");
+        QTest::newRow("not registered") << false << kNotRegistered;
+        QTest::newRow("registered") << true << Text(text::AlreadyRegisteredStatus(12));
     }
 
     void showTellsTheStatus() {
         QFETCH(bool, registered);
         QFETCH(QString, status);
         if (registered) {
-            testsupport::ResetHostTables(server, {}, {{1, 12, "206", "N"}});
+            testsupport::ResetHostTables(server, {}, {{.accreditorId = 12}});
         }
         WriteConnectionFile(testsupport::ConnectionFileFor(server));
         MakeWindow();
@@ -156,7 +161,7 @@ private slots:
         QVERIFY2(box.text.endsWith(")"), qPrintable(box.text));
         QCOMPARE(box.owner, nullptr);
         QVERIFY(!box.busyCursor);
-        QCOMPARE(window->lblInfo->text(), kInitialStatus);
+        QCOMPARE(window->lblInfo->text(), kNotRegistered);
         QVERIFY(window->btnCadastrar->isEnabled());
         QVERIFY(window->isVisible());
     }
@@ -173,21 +178,53 @@ private slots:
         QCOMPARE(recorder->boxes.size(), 1u);
         const auto& box = recorder->boxes.front();
         QCOMPARE(box.icon, QMessageBox::Information);
-        QCOMPARE(box.caption, QString("Sucesso"));
-        QCOMPARE(box.text, QString("Credenciadora cadastrada com sucesso."));
+        QCOMPARE(box.caption, Text(text::kSuccessCaption));
+        QCOMPARE(box.text, Text(text::kCreatedMessage));
         QCOMPARE(box.owner, window.get());
-        QCOMPARE(box.status, kInitialStatus);
+        QCOMPARE(box.status, kNotRegistered);
         QVERIFY(!box.busyCursor);
         QVERIFY(busyWhileRunning);
-        QCOMPARE(window->lblInfo->text(), QString("Id da credenciadora: 8"));
+        QCOMPARE(window->lblInfo->text(), Text(text::CreatedStatus(8)));
+        QCOMPARE(window->focusWidget(), window->btnCadastrar);
         QCOMPARE(testsupport::LinkRows(server).size(), 1u);
     }
 
+    void aKeyOnTheFocusedButtonPressesIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void aKeyOnTheFocusedButtonPressesIt() {
+        QFETCH(int, key);
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        MakeWindow();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->focusWidget(), window->btnCadastrar);
+        QTest::keyClick(window->btnCadastrar, static_cast<Qt::Key>(key));
+        QCOMPARE(recorder->boxes.size(), 1u);
+        QCOMPARE(recorder->boxes.front().text, Text(text::kCreatedMessage));
+        QCOMPARE(testsupport::LinkRows(server).size(), 1u);
+    }
+
+    void aKeyOnTheDisabledButtonPressesNothing() {
+        MakeWindow();
+        window->show();
+        QCOMPARE(recorder->boxes.size(), 1u);
+        QVERIFY(!window->btnCadastrar->isEnabled());
+        WriteConnectionFile(testsupport::ConnectionFileFor(server));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QCOMPARE(recorder->boxes.size(), 1u);
+        QVERIFY(testsupport::LinkRows(server).empty());
+    }
+
     void applicationTitleLowersEveryCharacterAfterTheFirst() {
-        QCOMPARE(app::QtApplicationTitle(QString::fromUtf8("/opt/velmarotex/AÉB.exe")),
-                 std::string("Aéb"));
-        QCOMPARE(app::QtApplicationTitle(QString::fromUtf8("/opt/ÇÃO-ΣΩ.tar.gz")),
-                 std::string("Ção-σω"));
+        QCOMPARE(TitleOf(QString::fromUtf8("/opt/velmarotex/AÉB.exe")), std::string("Aéb"));
+        QCOMPARE(TitleOf(QString::fromUtf8("/opt/ÇÃO-ΣΩ.tar.gz")), std::string("Ção-σω"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "db/TMyConnection.h"
 #include "tests/support/Listeners.h"
 #include "tests/support/Stations.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ struct RefusedCase {
     const char* host;
     // The test server's own port when not given.
     std::optional<int32_t> port;
-    const char* message;
+    std::string message;
 };
 
 void PrintTo(const RefusedCase& refused, std::ostream* out) {
@@ -122,38 +123,26 @@ TEST_P(ConnectionTargetRefuses, WithItsOwnMessageAndConnectsNowhere) {
 INSTANTIATE_TEST_SUITE_P(
     Targets, ConnectionTargetRefuses,
     testing::Values(
-        RefusedCase{"PortAboveTheRange", "127.0.0.1", 123089,
-                    "Porta 123089 inválida: a porta do servidor deve ser um número de 1 a 65535."},
-        RefusedCase{"PortJustAboveTheRange", "127.0.0.1", 65536,
-                    "Porta 65536 inválida: a porta do servidor deve ser um número de 1 a 65535."},
-        RefusedCase{"NegativePort", "127.0.0.1", -1,
-                    "Porta -1 inválida: a porta do servidor deve ser um número de 1 a 65535."},
-        RefusedCase{"PortZero", "127.0.0.1", 0,
-                    "Porta 0 inválida: a porta do servidor deve ser um número de 1 a 65535."},
+        RefusedCase{"PortAboveTheRange", "127.0.0.1", 123089, text::InvalidPort(123089)},
+        RefusedCase{"PortJustAboveTheRange", "127.0.0.1", 65536, text::InvalidPort(65536)},
+        RefusedCase{"NegativePort", "127.0.0.1", -1, text::InvalidPort(-1)},
+        RefusedCase{"PortZero", "127.0.0.1", 0, text::InvalidPort(0)},
         RefusedCase{"HostList", "127.0.0.1,127.0.0.1", std::nullopt,
-                    "Endereço do servidor inválido: '127.0.0.1,127.0.0.1'. Informe o nome ou o "
-                    "endereço IP de um único servidor."},
-        RefusedCase{"LocalPipe", ".", std::nullopt,
-                    "Endereço do servidor inválido: '.'. Informe o nome ou o endereço IP de um "
-                    "único servidor."},
+                    text::InvalidServerAddress("127.0.0.1,127.0.0.1")},
+        RefusedCase{"LocalPipe", ".", std::nullopt, text::InvalidServerAddress(".")},
         // Read as connection options, one of them a statement run at connect.
-        RefusedCase{"ConnectionOptions", "host=127.0.0.1;init-command=DROP TABLE credenc_tef",
-                    std::nullopt,
-                    "Endereço do servidor inválido: 'host=127.0.0.1;init-command=DROP TABLE "
-                    "credenc_tef'. Informe o nome ou o endereço IP de um único servidor."},
+        RefusedCase{
+            "ConnectionOptions", "host=127.0.0.1;init-command=DROP TABLE credenc_tef", std::nullopt,
+            text::InvalidServerAddress("host=127.0.0.1;init-command=DROP TABLE credenc_tef")},
         RefusedCase{"OneConnectionOption", "local-infile=1", std::nullopt,
-                    "Endereço do servidor inválido: 'local-infile=1'. Informe o nome ou o "
-                    "endereço IP de um único servidor."},
+                    text::InvalidServerAddress("local-infile=1")},
         RefusedCase{"ConnectionPlugin", "replication://127.0.0.1", std::nullopt,
-                    "Endereço do servidor inválido: 'replication://127.0.0.1'. Informe o nome ou "
-                    "o endereço IP de um único servidor."}),
+                    text::InvalidServerAddress("replication://127.0.0.1")}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ConnectionTargetRefuses, APortThatWouldWrapOntoTheServerItself) {
     const int32_t wrapped = server.Port() + 65536;
-    ExpectRefused(server.Host(), wrapped,
-                  "Porta " + std::to_string(wrapped) +
-                      " inválida: a porta do servidor deve ser um número de 1 a 65535.");
+    ExpectRefused(server.Host(), wrapped, text::InvalidPort(wrapped));
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // and tells the operator in plain words why a login failed where the client library's own words
 // would send them looking in the wrong place.
 
+#include "db/LoginMethods.h"
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/MySqlStandIn.h"
 #include "tests/support/Stations.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +24,8 @@ using testsupport::MySqlStandInOptions;
 using testsupport::Station;
 using testsupport::TestServer;
 
-constexpr const char* kRefusedMethod =
-    "O servidor pediu um método de autenticação que este programa não usa. Por segurança, a "
-    "senha só é enviada pelos métodos mysql_native_password, caching_sha2_password, "
-    "sha256_password e client_ed25519.";
-
-constexpr const char* kLoginNotCompleted =
-    "O servidor respondeu, mas o login falhou: a autenticação não pôde ser concluída. Verifique o "
-    "usuário e a senha do arquivo de conexão e o método de autenticação da conta no servidor.";
+const std::string kRefusedMethod = text::RefusedLoginMethod(kAllowedLoginMethods);
+const std::string kLoginNotCompleted(text::kLoginNotCompleted);
 
 // The error that opening the station's connection raises.
 DatabaseError OpeningError(Station& station) {
@@ -56,7 +52,7 @@ TEST(LoginMethods, ADialogLoginOfMariaDbIsRefusedInPlainWords) {
     Station station(server, account.User(), account.Password());
     const DatabaseError error = OpeningError(station);
     EXPECT_EQ(error.Code(), 5010u);
-    EXPECT_STREQ(error.what(), kRefusedMethod);
+    EXPECT_EQ(error.what(), kRefusedMethod);
     EXPECT_FALSE(station.connection.Connected());
 }
 
@@ -113,21 +109,20 @@ TEST_P(FailedLoginMessage, SaysWhatFailed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, FailedLoginMessage,
-    testing::Values(
-        FailedLogin{"AskingForTheClearPassword", SwitchingTo("mysql_clear_password"), 5010,
-                    kRefusedMethod},
-        FailedLogin{"AskingForAMethodNotBuiltIn", SwitchingTo("velmarotex_token"), 5010,
-                    kRefusedMethod},
-        // The TLS that it offers cannot be agreed on, and the session it demands is refused:
-        // the operator learns both.
-        FailedLogin{"DemandingTlsOfAnOldVersion", DemandingTlsOf10Alone(), 3159,
-                    "Connections using insecure transport are prohibited while "
-                    "--require_secure_transport=ON. A conexão criptografada (TLS) que o servidor "
-                    "oferece não pôde ser estabelecida: ",
-                    false},
-        // The library gives up inside the login method and says only "Unknown error".
-        FailedLogin{"HandingOverAnRsaKeyThatIsNoKey", HandingOverAKeyThatIsNoKey(), 2000,
-                    kLoginNotCompleted}),
+    testing::Values(FailedLogin{"AskingForTheClearPassword", SwitchingTo("mysql_clear_password"),
+                                5010, kRefusedMethod},
+                    FailedLogin{"AskingForAMethodNotBuiltIn", SwitchingTo("velmarotex_token"), 5010,
+                                kRefusedMethod},
+                    // The TLS that it offers cannot be agreed on, and the session it demands is
+                    // refused: the operator learns both.
+                    FailedLogin{"DemandingTlsOfAnOldVersion", DemandingTlsOf10Alone(), 3159,
+                                "Connections using insecure transport are prohibited while "
+                                "--require_secure_transport=ON. " +
+                                    text::TlsNotEstablished(""),
+                                false},
+                    // The library gives up inside the login method and says only "Unknown error".
+                    FailedLogin{"HandingOverAnRsaKeyThatIsNoKey", HandingOverAKeyThatIsNoKey(),
+                                2000, kLoginNotCompleted}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,16 +4,16 @@
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/XSession.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -21,21 +21,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testsupport::Capture;
 using testsupport::TemporaryFolder;
 using testsupport::TestServer;
+using testsupport::Xdotool;
 
-const std::string kCaption = "Criar credenciadora REDE (ELO Benefícios)";
+const std::string kCaption(text::kWindowCaption);
+const std::string kSuccessCaption(text::kSuccessCaption);
+const std::string kWarningCaption(text::kWarningCaption);
 
 // A message box's one button sits in its bottom right corner, within the style's margins; this
 // point is inside it for any button at least 40 pixels wide and 24 high.
 constexpr int kOkButtonFromRight = 50;
 constexpr int kOkButtonFromBottom = 23;
-
-std::string Xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), testsupport::FindProgram({"xdotool"}));
-    return Capture(arguments, 10s, testsupport::XSession::ToolEnvironment());
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -85,7 +82,7 @@ protected:
         environment.push_back("XDG_RUNTIME_DIR=" + (folder / "runtime").string());
         std::vector<std::string> command{(folder / "criar-credenciadora-rede").string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        program = testsupport::Spawn(command, {.log = folder / "program.log",
+        program = testsupport::Spawn(command, {.log = testsupport::ProgramLogFile(folder.Path()),
                                                .input = -1,
                                                .dieWithParent = true,
                                                .output = -1,
@@ -153,10 +150,7 @@ protected:
         return status;
     }
 
-    std::string ProgramLog() const {
-        std::ifstream log(folder / "program.log");
-        return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
-    }
+    std::string ProgramLog() const { return testsupport::ProgramLog(folder.Path()); }
 
     TestServer& server = TestServer::Shared();
     testsupport::XSession x;
@@ -173,14 +167,13 @@ TEST_F(ProgramUnderXvfb, RegistersWithOnePressAndExitsCleanly) {
     EXPECT_NE(Xdotool({"getwindowgeometry", window}).find("Geometry: 289x65"), std::string::npos);
 
     Xdotool({"mousemove", "--window", window, "144", "45", "click", "1"});
-    const std::string box = WaitForFocusedWindow("Sucesso");
+    const std::string box = WaitForFocusedWindow(kSuccessCaption);
     ASSERT_FALSE(box.empty()) << "no success box:\n" << ProgramLog();
     PressOk(box);
-    EXPECT_TRUE(WaitUntilGone("Sucesso"));
-    EXPECT_EQ(testsupport::AccreditorRows(server).back(),
-              (testsupport::SqlRow{"3", "REDE (ELO BENEFICIOS)", "N"}));
+    EXPECT_TRUE(WaitUntilGone(kSuccessCaption));
+    EXPECT_EQ(testsupport::AccreditorRows(server).back(), testsupport::WrittenAccreditorRow(3));
     EXPECT_EQ(testsupport::LinkRows(server),
-              (std::vector<testsupport::SqlRow>{{"1", "3", "206", "N"}}));
+              (std::vector<testsupport::SqlRow>{testsupport::WrittenLinkRow(3)}));
 
     CloseWindow(kCaption);
     EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
@@ -215,11 +208,11 @@ TEST_F(ProgramUnderXvfb, WithoutAConnectionFileWarnsBeforeTheWindowAppears) {
         GTEST_SKIP() << "this machine has the host system's folder";
     }
     StartProgram();
-    const std::string box = WaitForFocusedWindow("Atenção");
+    const std::string box = WaitForFocusedWindow(kWarningCaption);
     ASSERT_FALSE(box.empty()) << "no warning box:\n" << ProgramLog();
     EXPECT_TRUE(VisibleWindow(kCaption).empty());
     PressOk(box);
-    EXPECT_TRUE(WaitUntilGone("Atenção"));
+    EXPECT_TRUE(WaitUntilGone(kWarningCaption));
     CloseWindow(kCaption);
     EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
 }

@@ -1,10 +1,14 @@
 #include "registration/AccreditorLookup.h"
 
 #include "db/DatabaseError.h"
+#include "registration/Accreditor.h"
 #include "tests/support/HostTables.h"
+#include "tests/support/RegistrationPrinters.h"
 #include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace registration {
 namespace {
@@ -17,8 +21,16 @@ struct LookupCase {
     const char* name;
     std::vector<AccreditorRow> accreditors;
     std::vector<LinkRow> links;
-    AccreditorLookup expected;
+    LinkRowLookup expected;
 };
+
+void PrintTo(const LookupCase& lookup, std::ostream* out) {
+    *out << lookup.name;
+}
+
+const std::string kDeletedFlag(kFlaggedDeleted);
+// A code that holds this accreditor's as its start.
+const std::string kLongerCode = std::string(kAccreditorCode) + "0";
 
 class AccreditorLookupFinds : public testing::TestWithParam<LookupCase> {
 protected:
@@ -27,7 +39,7 @@ protected:
     db::TMyQuery& query = station.query;
 };
 
-TEST_P(AccreditorLookupFinds, TheLinkRowOfSolutionOneUnderCode206) {
+TEST_P(AccreditorLookupFinds, TheAccreditorsLinkRowInUse) {
     testsupport::ResetHostTables(server, GetParam().accreditors, GetParam().links);
     EXPECT_EQ(GetAccreditorId(query), GetParam().expected);
     EXPECT_FALSE(query.Active()) << "the query is closed after the lookup";
@@ -35,20 +47,25 @@ TEST_P(AccreditorLookupFinds, TheLinkRowOfSolutionOneUnderCode206) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostTables, AccreditorLookupFinds,
-    testing::Values(LookupCase{"NoLinkRow", {{1, "CIELO"}}, {}, {false, 0}},
-                    LookupCase{"FlaggedDeleted", {}, {{1, 5, "206", "S"}}, {false, 0}},
-                    LookupCase{"FlagNull", {}, {{1, 5, "206", std::nullopt}}, {false, 0}},
-                    LookupCase{"OtherSolution", {}, {{2, 5, "206", "N"}}, {false, 0}},
-                    LookupCase{"OtherCode", {}, {{1, 5, "205", "N"}}, {false, 0}},
-                    LookupCase{"LinkWithoutAccreditorRow", {}, {{1, 12, "206", "N"}}, {true, 12}},
-                    LookupCase{"IdentifierZero", {}, {{1, 0, "206", "N"}}, {true, 0}},
-                    LookupCase{"NegativeIdentifier", {}, {{1, -4, "206", "N"}}, {true, -4}},
-                    LookupCase{"NullIdentifier", {}, {{1, std::nullopt, "206", "N"}}, {true, 0}},
-                    LookupCase{"OtherFlagCounts", {}, {{1, 9, "206", "X"}}, {true, 9}},
-                    LookupCase{"TwoMatchingRowsFirstCounts",
-                               {},
-                               {{1, 3, "206", "S"}, {1, 7, "206", "N"}, {1, 4, "206", "N"}},
-                               {true, 7}}),
+    testing::Values(
+        LookupCase{"NoLinkRow", {{1, "CIELO"}}, {}, {false, 0}},
+        LookupCase{
+            "FlaggedDeleted", {}, {{.accreditorId = 5, .deleted = kDeletedFlag}}, {false, 0}},
+        LookupCase{"FlagNull", {}, {{.accreditorId = 5, .deleted = std::nullopt}}, {false, 0}},
+        LookupCase{
+            "OtherSolution", {}, {{.solution = kTefSolution + 1, .accreditorId = 5}}, {false, 0}},
+        LookupCase{"OtherCode", {}, {{.accreditorId = 5, .code = kLongerCode}}, {false, 0}},
+        LookupCase{"LinkWithoutAccreditorRow", {}, {{.accreditorId = 12}}, {true, 12}},
+        LookupCase{"IdentifierZero", {}, {{.accreditorId = 0}}, {true, 0}},
+        LookupCase{"NegativeIdentifier", {}, {{.accreditorId = -4}}, {true, -4}},
+        LookupCase{"NullIdentifier", {}, {{.accreditorId = std::nullopt}}, {true, 0}},
+        LookupCase{"OtherFlagCounts", {}, {{.accreditorId = 9, .deleted = "X"}}, {true, 9}},
+        LookupCase{"TwoMatchingRowsFirstCounts",
+                   {},
+                   {{.accreditorId = 3, .deleted = kDeletedFlag},
+                    {.accreditorId = 7},
+                    {.accreditorId = 4}},
+                   {true, 7}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(AccreditorLookupFinds, PassesAMissingTableErrorOnWithTheQueryClosed) {

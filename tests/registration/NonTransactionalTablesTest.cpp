@@ -3,9 +3,11 @@
 // row it wrote, or, when even that fails, says which row stayed.
 
 #include "db/DatabaseError.h"
+#include "registration/Accreditor.h"
 #include "registration/RegisterAccreditor.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Stations.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ using testsupport::LinkRows;
 using testsupport::SqlRow;
 using testsupport::Station;
 using testsupport::TestServer;
+using testsupport::WrittenAccreditorRow;
 
 struct Account {
     const char* user;
@@ -88,14 +91,16 @@ protected:
 TEST_F(NonTransactionalTables, PressesAgainstAUniqueLinkKeyLeaveNoAccreditorRows) {
     // A link row flagged deleted still holds the unique key, so the lookup finds nothing while
     // the link insert can never succeed.
-    ResetOnMyIsam({{1, 3, "206", "S"}});
+    ResetOnMyIsam({{.accreditorId = 3, .deleted = std::string(kFlaggedDeleted)}});
     server.Exec("ALTER TABLE solucao_tef_credenc_tef "
                 "ADD UNIQUE KEY solucao_codigo_unico (solucao_tef_id, codigo)");
     const auto accreditors = AccreditorRows(server);
     const auto links = LinkRows(server);
     const auto clerk = StationOf(kClerk);
     for (int press = 1; press <= 3; ++press) {
-        EXPECT_EQ(FailedPress(*clerk), "Duplicate entry '1-206' for key 'solucao_codigo_unico'")
+        EXPECT_EQ(FailedPress(*clerk), "Duplicate entry '" + std::to_string(kTefSolution) + "-" +
+                                           std::string(kAccreditorCode) +
+                                           "' for key 'solucao_codigo_unico'")
             << "press " << press;
         EXPECT_EQ(AccreditorRows(server), accreditors) << "press " << press;
     }
@@ -117,10 +122,10 @@ TEST_F(NonTransactionalTables, ARemovalDeniedTooSaysWhichAccreditorRowStayed) {
     const auto noRemoval = StationOf(kNoLinksNoRemoval);
     EXPECT_EQ(FailedPress(*noRemoval),
               "INSERT command denied to user 'so_credenciadora'@'127.0.0.1' for table "
-              "`velmarotex`.`solucao_tef_credenc_tef`. A credenciadora 8 ficou gravada em "
-              "credenc_tef sem o vínculo em solucao_tef_credenc_tef.");
+              "`velmarotex`.`solucao_tef_credenc_tef`. " +
+                  text::AccreditorLeftBehind(8));
     EXPECT_EQ(AccreditorRows(server).size(), 8u);
-    EXPECT_EQ(AccreditorRows(server).back(), (SqlRow{"8", "REDE (ELO BENEFICIOS)", "N"}));
+    EXPECT_EQ(AccreditorRows(server).back(), WrittenAccreditorRow(8));
     EXPECT_TRUE(LinkRows(server).empty());
 }
 
@@ -131,8 +136,7 @@ TEST_F(NonTransactionalTables, OnANonTransactionalTableTheAccreditorRowStays) {
     server.Exec("CREATE TRIGGER refuse_link BEFORE INSERT ON solucao_tef_credenc_tef FOR EACH ROW "
                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'vinculo recusado'");
     Station station(server);
-    EXPECT_EQ(FailedPress(station), "vinculo recusado. A credenciadora 8 ficou gravada em "
-                                    "credenc_tef sem o vínculo em solucao_tef_credenc_tef.");
+    EXPECT_EQ(FailedPress(station), "vinculo recusado. " + text::AccreditorLeftBehind(8));
     EXPECT_EQ(AccreditorRows(server).size(), 8u);
     EXPECT_TRUE(LinkRows(server).empty());
 }
@@ -143,8 +147,8 @@ TEST_F(NonTransactionalTables, TheRemovalTakesOnlyTheRowThisPressWrote) {
     // identifier, must both stay.
     ResetOnMyIsam();
     server.Exec("ALTER TABLE credenc_tef DROP PRIMARY KEY");
-    server.Exec("INSERT INTO credenc_tef (credenc_tef_id, nome, apagado) "
-                "VALUES (3, 'REDE (ELO BENEFICIOS)', 'N')");
+    server.Exec("INSERT INTO credenc_tef (credenc_tef_id, nome, apagado) VALUES (3, '" +
+                std::string(kAccreditorName) + "', 'N')");
     server.Exec("CREATE TRIGGER refuse_link BEFORE INSERT ON solucao_tef_credenc_tef FOR EACH ROW "
                 "BEGIN "
                 "INSERT INTO credenc_tef (credenc_tef_id, nome, apagado) "
@@ -160,10 +164,7 @@ TEST_F(NonTransactionalTables, TheRemovalTakesOnlyTheRowThisPressWrote) {
     auto expected = before;
     expected.push_back({"8", "OUTRA CREDENCIADORA"});
     EXPECT_EQ(server.Query("SELECT credenc_tef_id, nome FROM credenc_tef ORDER BY 1, 2"), expected);
-    EXPECT_NE(std::find(sent.begin(), sent.end(),
-                        "DELETE FROM credenc_tef WHERE credenc_tef_id = 8 AND "
-                        "nome = 'REDE (ELO BENEFICIOS)' LIMIT 1"),
-              sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), AccreditorRemovalStatement(8)), sent.end());
 }
 
 } // namespace

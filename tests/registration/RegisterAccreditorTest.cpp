@@ -1,16 +1,18 @@
 #include "registration/RegisterAccreditor.h"
 
 #include "db/DatabaseError.h"
-#include "registration/AccreditorCreation.h"
-#include "registration/AccreditorLookup.h"
+#include "registration/Accreditor.h"
 #include "registration/RegistrationLock.h"
 #include "tests/support/HostTables.h"
+#include "tests/support/RegistrationPrinters.h"
 #include "tests/support/SessionRelay.h"
 #include "tests/support/Stations.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
+#include <ostream>
 
 namespace registration {
 namespace {
@@ -23,15 +25,9 @@ using testsupport::LinkRows;
 using testsupport::SqlRow;
 using testsupport::Station;
 using testsupport::TestServer;
+using testsupport::WrittenAccreditorRow;
+using testsupport::WrittenLinkRow;
 using Kind = RegistrationOutcome::Kind;
-
-SqlRow Row(std::initializer_list<const char*> values) {
-    SqlRow row;
-    for (const char* value : values) {
-        row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    return row;
-}
 
 class RegisterAccreditorOnServer : public testing::Test {
 protected:
@@ -50,18 +46,17 @@ protected:
 TEST_F(RegisterAccreditorOnServer, CreatesBothRowsUnderTheNextIdentifier) {
     testsupport::ResetHostTables(server, AccreditorsOneToSeven());
     EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 8}));
-    EXPECT_EQ(AccreditorRows(server).back(), Row({"8", "REDE (ELO BENEFICIOS)", "N"}));
+    EXPECT_EQ(AccreditorRows(server).back(), WrittenAccreditorRow(8));
     EXPECT_EQ(AccreditorRows(server).size(), 8u);
-    EXPECT_EQ(LinkRows(server), (std::vector<SqlRow>{Row({"1", "8", "206", "N"})}));
+    EXPECT_EQ(LinkRows(server), (std::vector<SqlRow>{WrittenLinkRow(8)}));
     EXPECT_FALSE(station.query.Active());
 }
 
 TEST_F(RegisterAccreditorOnServer, StartsAtOneOnAnEmptyTable) {
     testsupport::ResetHostTables(server);
     EXPECT_EQ(RegisterAccreditor(station.query), (RegistrationOutcome{Kind::Created, 1}));
-    EXPECT_EQ(AccreditorRows(server),
-              (std::vector<SqlRow>{Row({"1", "REDE (ELO BENEFICIOS)", "N"})}));
-    EXPECT_EQ(LinkRows(server), (std::vector<SqlRow>{Row({"1", "1", "206", "N"})}));
+    EXPECT_EQ(AccreditorRows(server), (std::vector<SqlRow>{WrittenAccreditorRow(1)}));
+    EXPECT_EQ(LinkRows(server), (std::vector<SqlRow>{WrittenLinkRow(1)}));
 }
 
 TEST_F(RegisterAccreditorOnServer, ASecondPressFindsTheFirstOnesRegistration) {
@@ -77,12 +72,16 @@ struct RegisteredCase {
     int32_t reportedId;
 };
 
+void PrintTo(const RegisteredCase& registered, std::ostream* out) {
+    *out << registered.name;
+}
+
 class RegisterAccreditorWhenRegistered : public RegisterAccreditorOnServer,
                                          public testing::WithParamInterface<RegisteredCase> {};
 
 TEST_P(RegisterAccreditorWhenRegistered, WritesNothingAfterTheLookup) {
     testsupport::ResetHostTables(server, AccreditorsOneToSeven(),
-                                 {{1, GetParam().linkedId, "206", "N"}});
+                                 {{.accreditorId = GetParam().linkedId}});
     const auto before = BothTables();
     server.StartStatementLog();
     EXPECT_EQ(RegisterAccreditor(station.query),
@@ -129,14 +128,11 @@ TEST_F(RegisterAccreditorOnServer, SendsTheStatementsByteForByte) {
     EXPECT_EQ(sent[2], "SHOW GLOBAL STATUS LIKE 'Uptime'");
     EXPECT_EQ(sent[3], "SET SESSION wait_timeout = 30");
     EXPECT_TRUE(sent[4].starts_with("SELECT GET_LOCK("));
-    EXPECT_EQ(sent[5], " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE "
-                       "solucao_tef_id = 1 AND codigo = \"206\" AND apagado <> \"S\" ");
-    EXPECT_EQ(sent[6], " SELECT (MAX(credenc_tef_id)+1) AS credenc_tef_id FROM credenc_tef ");
+    EXPECT_EQ(sent[5], kLookupStatement);
+    EXPECT_EQ(sent[6], kNextIdStatement);
     EXPECT_EQ(sent[7], "START TRANSACTION");
-    EXPECT_EQ(sent[8], " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  "
-                       "VALUES    (8, \"REDE (ELO BENEFICIOS)\", \"N\") ");
-    EXPECT_EQ(sent[9], " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, "
-                       "credenc_tef_id, codigo, apagado)  VALUES    (1, 8, \"206\", \"N\") ");
+    EXPECT_EQ(sent[8], AccreditorInsertStatement(8));
+    EXPECT_EQ(sent[9], LinkInsertStatement(8));
     EXPECT_EQ(sent[10], "COMMIT");
     EXPECT_TRUE(sent[11].starts_with("DO RELEASE_LOCK("));
     EXPECT_EQ(sent[12], "SET SESSION wait_timeout = " +
@@ -189,8 +185,7 @@ TEST_F(RegisterAccreditorOnServer, AHeldLockFailsThePressWithoutWriting) {
             RegisterAccreditor(station.query, std::chrono::seconds(1));
             FAIL() << "registered under another station's lock";
         } catch (const RegistrationBusy& busy) {
-            EXPECT_STREQ(busy.what(), "Outra estação está cadastrando a credenciadora neste "
-                                      "momento. Aguarde alguns segundos e tente novamente.");
+            EXPECT_EQ(busy.what(), text::kRegistrationBusy);
         }
         EXPECT_EQ(BothTables(), before);
     }

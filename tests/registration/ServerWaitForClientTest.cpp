@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"AlreadyRegistered",
                    [](TestServer& server) {
                        testsupport::ResetHostTables(server, testsupport::AccreditorsOneToSeven(),
-                                                    {{1, 3, "206", "N"}});
+                                                    {{.accreditorId = 3}});
                    },
                    false, false},
         EndingCase{"RefusedLink",

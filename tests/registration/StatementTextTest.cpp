@@ -1,33 +1,81 @@
-#include "registration/AccreditorCreation.h"
-#include "registration/AccreditorLookup.h"
+// The host system's statements, byte for byte: the one place that writes them out. Every other
+// test refers to them, and to the accreditor, by name.
+
+#include "registration/Accreditor.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 namespace registration {
 namespace {
 
-TEST(StatementText, LookupAndNextIdentifierAreTheHostSystemsStatements) {
-    EXPECT_EQ(kLookupStatement.size(), 115u);
-    EXPECT_EQ(kLookupStatement, " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE "
-                                "solucao_tef_id = 1 AND codigo = \"206\" AND apagado <> \"S\" ");
-    EXPECT_EQ(kNextIdStatement.size(), 67u);
-    EXPECT_EQ(kNextIdStatement,
-              " SELECT (MAX(credenc_tef_id)+1) AS credenc_tef_id FROM credenc_tef ");
+struct StatementCase {
+    const char* name;
+    std::string statement;
+    std::string expected;
+};
+
+void PrintTo(const StatementCase& statement, std::ostream* out) {
+    *out << statement.name;
 }
 
-TEST(StatementText, InsertsSpellTheIdentifierInPlainDecimal) {
-    const std::string accreditorPrefix =
-        " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  VALUES    (";
-    const std::string linkPrefix = " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, "
-                                   "credenc_tef_id, codigo, apagado)  VALUES    (1, ";
-    ASSERT_EQ(accreditorPrefix.size(), 72u);
-    ASSERT_EQ(linkPrefix.size(), 105u);
-    for (const int32_t id : {8, 1, 1234567, -3, 2147483647}) {
-        const std::string decimal = std::to_string(id);
-        EXPECT_EQ(AccreditorInsertStatement(id),
-                  accreditorPrefix + decimal + ", \"REDE (ELO BENEFICIOS)\", \"N\") ");
-        EXPECT_EQ(LinkInsertStatement(id), linkPrefix + decimal + ", \"206\", \"N\") ");
-    }
+class StatementText : public testing::TestWithParam<StatementCase> {};
+
+TEST_P(StatementText, IsTheHostSystemsStatement) {
+    EXPECT_EQ(GetParam().statement, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, StatementText,
+    testing::Values(
+        StatementCase{"Lookup", std::string(kLookupStatement),
+                      " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE solucao_tef_id = "
+                      "1 AND codigo = \"206\" AND apagado <> \"S\" "},
+        StatementCase{"NextIdentifier", std::string(kNextIdStatement),
+                      " SELECT (MAX(credenc_tef_id)+1) AS credenc_tef_id FROM credenc_tef "},
+        StatementCase{"AccreditorInsert", AccreditorInsertStatement(8),
+                      " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  VALUES    (8, "
+                      "\"REDE (ELO BENEFICIOS)\", \"N\") "},
+        StatementCase{"AccreditorInsertOne", AccreditorInsertStatement(1),
+                      " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  VALUES    (1, "
+                      "\"REDE (ELO BENEFICIOS)\", \"N\") "},
+        StatementCase{"AccreditorInsertWithoutGrouping", AccreditorInsertStatement(1234567),
+                      " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  VALUES    "
+                      "(1234567, \"REDE (ELO BENEFICIOS)\", \"N\") "},
+        StatementCase{"AccreditorInsertNegative", AccreditorInsertStatement(-3),
+                      " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  VALUES    (-3, "
+                      "\"REDE (ELO BENEFICIOS)\", \"N\") "},
+        StatementCase{"AccreditorInsertLargest", AccreditorInsertStatement(2147483647),
+                      " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  VALUES    "
+                      "(2147483647, \"REDE (ELO BENEFICIOS)\", \"N\") "},
+        StatementCase{"LinkInsert", LinkInsertStatement(8),
+                      " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, credenc_tef_id, "
+                      "codigo, apagado)  VALUES    (1, 8, \"206\", \"N\") "},
+        StatementCase{"LinkInsertOne", LinkInsertStatement(1),
+                      " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, credenc_tef_id, "
+                      "codigo, apagado)  VALUES    (1, 1, \"206\", \"N\") "},
+        StatementCase{"LinkInsertWithoutGrouping", LinkInsertStatement(1234567),
+                      " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, credenc_tef_id, "
+                      "codigo, apagado)  VALUES    (1, 1234567, \"206\", \"N\") "},
+        StatementCase{"LinkInsertNegative", LinkInsertStatement(-3),
+                      " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, credenc_tef_id, "
+                      "codigo, apagado)  VALUES    (1, -3, \"206\", \"N\") "},
+        StatementCase{"LinkInsertLargest", LinkInsertStatement(2147483647),
+                      " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, credenc_tef_id, "
+                      "codigo, apagado)  VALUES    (1, 2147483647, \"206\", \"N\") "},
+        StatementCase{"Removal", AccreditorRemovalStatement(8),
+                      "DELETE FROM credenc_tef WHERE credenc_tef_id = 8 AND nome = 'REDE (ELO "
+                      "BENEFICIOS)' LIMIT 1"},
+        StatementCase{"RemovalNegative", AccreditorRemovalStatement(-3),
+                      "DELETE FROM credenc_tef WHERE credenc_tef_id = -3 AND nome = 'REDE (ELO "
+                      "BENEFICIOS)' LIMIT 1"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(StatementText, HasTheHostSystemsLengths) {
+    EXPECT_EQ(kLookupStatement.size(), 115u);
+    EXPECT_EQ(kNextIdStatement.size(), 67u);
     EXPECT_EQ(AccreditorInsertStatement(8).size(), 72u + 1u + 32u);
     EXPECT_EQ(LinkInsertStatement(8).size(), 105u + 1u + 14u);
 }

@@ -12,8 +12,6 @@
 #include <csignal>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -43,11 +41,6 @@ TEST(AbortedTestProgram, DISABLED_AbortsWithAFolderAndAServer) {
     std::terminate();
 }
 
-std::string TextOf(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(AbortedTestProgram, LeavesNoTemporaryFolderAndNoServerBehind) {
     const testsupport::TemporaryFolder watched;
     const fs::path log = watched.Path().parent_path() / "aborting.log";
@@ -55,7 +48,7 @@ TEST(AbortedTestProgram, LeavesNoTemporaryFolderAndNoServerBehind) {
         {fs::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
          "--gtest_filter=AbortedTestProgram.DISABLED_AbortsWithAFolderAndAServer"},
         {.log = log, .environment = {"TMPDIR=" + watched.Path().string()}});
-    ASSERT_EQ(testsupport::WaitFor(child, 120s), 128 + SIGABRT) << TextOf(log);
+    ASSERT_EQ(testsupport::WaitFor(child, 120s), 128 + SIGABRT) << testsupport::ReadFile(log);
     EXPECT_TRUE(EmptiedWithin(watched.Path(), 60s)) << "left behind in " << watched.Path();
 }
 

@@ -48,7 +48,7 @@ void WaitForSessions(TestServer& server, const std::string& user, std::size_t co
 
 class LongUse : public testing::Test {
 protected:
-    LongUse() { testsupport::ResetHostTables(server, {}, {{1, 12, "206", "N"}}); }
+    LongUse() { testsupport::ResetHostTables(server, {}, {{.accreditorId = 12}}); }
     TestServer& server = TestServer::Shared();
 };
 
@@ -56,7 +56,7 @@ TEST_F(LongUse, AThousandOpenLookupCloseCyclesLeaveNoSessionAndNoGrowth) {
     Station station(server);
     const auto cycle = [&] {
         station.connection.Open();
-        ASSERT_EQ(registration::GetAccreditorId(station.query).id, 12);
+        ASSERT_EQ(registration::GetAccreditorId(station.query).accreditorId, 12);
         station.connection.Close();
     };
     for (int i = 0; i < 100; ++i) {
@@ -90,7 +90,7 @@ TEST_F(LongUse, AHundredLostSessionsAreEachReplacedByOne) {
         } catch (const db::DatabaseError& error) {
             ASSERT_TRUE(error.ConnectionLost()) << error.what();
         }
-        ASSERT_EQ(registration::GetAccreditorId(station.query).id, 12);
+        ASSERT_EQ(registration::GetAccreditorId(station.query).accreditorId, 12);
     }
     WaitForSessions(server, server.AppUser(), 1);
     EXPECT_EQ(SessionsOf(server, server.AppUser()).size(), 1u);

@@ -5,14 +5,15 @@
 // session that is not certainly the station's own is ever ended.
 
 #include "db/DatabaseError.h"
-#include "registration/AccreditorCreation.h"
-#include "registration/AccreditorLookup.h"
+#include "registration/Accreditor.h"
 #include "registration/RegisterAccreditor.h"
 #include "registration/RegistrationLock.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Processes.h"
+#include "tests/support/RegistrationPrinters.h"
 #include "tests/support/SessionRelay.h"
 #include "tests/support/Stations.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,8 @@ protected:
 
     void ExpectRegisteredOnce() {
         EXPECT_EQ(AccreditorRows(server).size(), 8u);
-        EXPECT_EQ(LinkRows(server), (std::vector<testsupport::SqlRow>{{"1", "8", "206", "N"}}));
+        EXPECT_EQ(LinkRows(server),
+                  (std::vector<testsupport::SqlRow>{testsupport::WrittenLinkRow(8)}));
     }
 
     void Report(const std::string& figure, double seconds) {
@@ -197,9 +199,7 @@ TEST_F(NetworkCut, AnotherStationsLockIsNeverTakenBack) {
     const RegistrationLock held(other.query, 0s);
     const std::string holder = LockHolder().value_or("");
 
-    EXPECT_EQ(station.FailedPress({.lockWait = 1s}),
-              "Outra estação está cadastrando a credenciadora neste momento. Aguarde alguns "
-              "segundos e tente novamente.");
+    EXPECT_EQ(station.FailedPress({.lockWait = 1s}), text::kRegistrationBusy);
     EXPECT_EQ(SessionsNamed(holder), 1u);
     EXPECT_EQ(LockHolder(), holder);
     EXPECT_TRUE(LinkRows(server).empty());
@@ -253,9 +253,7 @@ TEST_F(NetworkCut, ASessionOfARestartedServerWithTheCutSessionsIdAndPortIsNeverE
     const RegistrationLock held(stranger.query, 0s);
 
     station.connection.SetPort(server.Port());
-    EXPECT_EQ(station.FailedPress({.lockWait = 1s}),
-              "Outra estação está cadastrando a credenciadora neste momento. Aguarde alguns "
-              "segundos e tente novamente.");
+    EXPECT_EQ(station.FailedPress({.lockWait = 1s}), text::kRegistrationBusy);
     EXPECT_EQ(SessionsNamed(cut), 1u);
     EXPECT_EQ(LockHolder(), cut);
 }

@@ -3,9 +3,11 @@
 // next press working once the cause is gone.
 
 #include "db/DatabaseError.h"
+#include "registration/Accreditor.h"
 #include "registration/RegisterAccreditor.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Listeners.h"
+#include "tests/support/RegistrationPrinters.h"
 #include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>
@@ -266,7 +268,8 @@ TEST_F(ServerFaults, UnderAnsiQuotesTheServersErrorComesThroughAndNothingIsWritt
     Station strict(server);
     const std::string text = FailedPress(strict);
     server.Exec("SET GLOBAL sql_mode = '" + mode + "'");
-    EXPECT_EQ(text, "Unknown column '206' in 'WHERE'");
+    EXPECT_EQ(text,
+              "Unknown column '" + std::string(registration::kAccreditorCode) + "' in 'WHERE'");
     ExpectNothingWritten();
 }
 

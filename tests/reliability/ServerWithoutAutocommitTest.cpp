@@ -6,6 +6,7 @@
 #include "registration/AccreditorLookup.h"
 #include "registration/RegisterAccreditor.h"
 #include "tests/support/HostTables.h"
+#include "tests/support/RegistrationPrinters.h"
 #include "tests/support/Stations.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/PermissionsBind.h"
 #include "tests/support/TestServer.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,9 @@ TEST_P(AConnectionFileThatCannotBeRead, IsFoundAndReportedWithTheSystemsReason) 
         ConfigureConnection(connection, {file});
         FAIL() << "read";
     } catch (const ConnectionFileUnreadable& error) {
-        EXPECT_EQ(error.what(), "Não foi possível ler o arquivo de conexão (" + file.string() +
-                                    "): " + std::generic_category().message(GetParam().reason));
+        EXPECT_EQ(error.what(),
+                  text::ConnectionFileNotRead(file.string(),
+                                              std::generic_category().message(GetParam().reason)));
     }
     EXPECT_EQ(connection.Server(), "previous");
 }

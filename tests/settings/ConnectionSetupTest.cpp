@@ -5,6 +5,7 @@
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TestServer.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +86,7 @@ TEST_P(ValueWithNul, IsRefusedNamingItsKey) {
         ConfigureConnection(connection, Candidates());
         FAIL() << "a value with a NUL was set";
     } catch (const UnusableConnectionValue& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "O valor de " + std::string(nul.key) +
-                      " no arquivo de conexão contém um caractere nulo (00) e não pode ser usado.");
+        EXPECT_EQ(std::string(error.what()), text::NulInConnectionValue(nul.key));
     }
 }
 

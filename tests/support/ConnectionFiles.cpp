@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -95,6 +96,11 @@ void WriteFile(const std::filesystem::path& file, std::string_view content) {
     if (!out) {
         throw std::runtime_error("cannot write " + file.string());
     }
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string ConnectionFileText(std::string_view address, std::string_view database,

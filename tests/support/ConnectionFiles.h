@@ -30,6 +30,8 @@ private:
 std::string HexEncode(std::string_view text);
 
 void WriteFile(const std::filesystem::path& file, std::string_view content);
+// Every byte of the file; nothing when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
 
 // A connection file in the host system's layout with the four values hex-encoded.
 std::string ConnectionFileText(std::string_view address, std::string_view database,

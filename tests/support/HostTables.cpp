@@ -56,4 +56,14 @@ std::vector<SqlRow> LinkRows(TestServer& server) {
                         "FROM solucao_tef_credenc_tef ORDER BY solucao_tef_credenc_tef_id");
 }
 
+SqlRow WrittenAccreditorRow(int32_t id) {
+    return {std::to_string(id), std::string(registration::kAccreditorName),
+            std::string(registration::kNotDeleted)};
+}
+
+SqlRow WrittenLinkRow(int32_t id) {
+    return {std::to_string(registration::kTefSolution), std::to_string(id),
+            std::string(registration::kAccreditorCode), std::string(registration::kNotDeleted)};
+}
+
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registration/Accreditor.h"
 #include "tests/support/TestServer.h"
 
 #include <cstdint>
@@ -12,14 +13,15 @@ namespace testsupport {
 struct AccreditorRow {
     int32_t id = 0;
     std::string name;
-    std::optional<std::string> deleted = "N";
+    std::optional<std::string> deleted = std::string(registration::kNotDeleted);
 };
 
+// A link row; by default one of the accreditor this program registers, in use.
 struct LinkRow {
-    int32_t solution = 1;
+    int32_t solution = registration::kTefSolution;
     std::optional<int32_t> accreditorId;
-    std::string code = "206";
-    std::optional<std::string> deleted = "N";
+    std::string code = std::string(registration::kAccreditorCode);
+    std::optional<std::string> deleted = std::string(registration::kNotDeleted);
 };
 
 // Drops and makes anew the host system's two TEF tables (with keys and further columns of their
@@ -32,5 +34,9 @@ std::vector<SqlRow> AccreditorRows(TestServer& server);
 // Every row of the link table as (solucao_tef_id, credenc_tef_id, codigo, apagado), in order of
 // insertion.
 std::vector<SqlRow> LinkRows(TestServer& server);
+
+// The rows a press writes for accreditor `id`, as AccreditorRows() and LinkRows() read them.
+SqlRow WrittenAccreditorRow(int32_t id);
+SqlRow WrittenLinkRow(int32_t id);
 
 } // namespace testsupport

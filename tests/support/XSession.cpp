@@ -7,38 +7,55 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
-#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
-
-std::string FileText(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-} // namespace
-
 XSession::XSession(bool withWindowManager) {
+    int input[2];
+    int output[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make a pipe for the X session");
+    }
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
+        throw std::runtime_error("cannot make a pipe for the X session");
+    }
+    sessionInput_ = input[1];
+    std::vector<std::string> command{FindProgram({"bash"}), CRD_X_SESSION_SCRIPT,
+                                     folder_.Path().string()};
+    if (withWindowManager) {
+        command.push_back("--window-manager");
+    }
     try {
-        StartServer();
-        setenv("DISPLAY", display_.c_str(), 1);
-        if (withWindowManager) {
-            StartWindowManager();
-        }
+        session_ = Spawn(
+            command, {.log = folder_ / "x-session.log", .input = input[0], .output = output[1]});
     } catch (...) {
+        close(input[0]);
+        close(output[0]);
+        close(output[1]);
         Stop();
         throw;
     }
+    close(input[0]);
+    close(output[1]);
+    // Both waits of the script are bounded by a minute each.
+    const std::string said = ReadFrom(output[0], 150s, [](std::string_view text) {
+        return text.find('\n') != std::string_view::npos;
+    });
+    close(output[0]);
+    if (!said.starts_with(":") || said.size() < 3 ||
+        !std::isdigit(static_cast<unsigned char>(said[1]))) {
+        Stop();
+        throw std::runtime_error("the X session did not start:\n" +
+                                 ReadFile(folder_ / "x-session.log"));
+    }
+    display_ = said.substr(0, said.find('\n'));
+    setenv("DISPLAY", display_.c_str(), 1);
 }
 
 XSession::~XSession() {
@@ -46,15 +63,18 @@ XSession::~XSession() {
 }
 
 void XSession::Stop() {
-    for (pid_t* pid : {&windowManager_, &xvfb_}) {
-        if (*pid > 0) {
-            kill(*pid, SIGTERM);
-            if (WaitFor(*pid, 5s) == -1) {
-                kill(*pid, SIGKILL);
-                WaitFor(*pid, 5s);
-            }
-            *pid = -1;
+    if (sessionInput_ >= 0) {
+        close(sessionInput_);
+        sessionInput_ = -1;
+    }
+    if (session_ > 0) {
+        // The script stops the window manager and the server within five seconds each; past
+        // that, its whole process group goes.
+        if (WaitFor(session_, 20s) == -1) {
+            kill(-session_, SIGKILL);
+            WaitFor(session_, 5s);
         }
+        session_ = -1;
     }
 }
 
@@ -62,58 +82,9 @@ std::vector<std::string> XSession::ToolEnvironment() {
     return {"LC_ALL=C.UTF-8"};
 }
 
-void XSession::StartServer() {
-    // The server takes the first free display and writes its number once it accepts clients: a
-    // display chosen here could be taken by another session between the check and the start.
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot make a pipe for Xvfb");
-    }
-    try {
-        xvfb_ = Spawn({FindProgram({"Xvfb"}), "-displayfd", "1", "-screen", "0", "1024x768x24",
-                       "-nolisten", "tcp"},
-                      {.log = folder_ / "xvfb.log",
-                       .input = -1,
-                       .dieWithParent = true,
-                       .output = ends[1],
-                       .environment = ToolEnvironment()});
-    } catch (...) {
-        close(ends[0]);
-        close(ends[1]);
-        throw;
-    }
-    close(ends[1]);
-    const std::string number = ReadFrom(ends[0], 60s, [](std::string_view text) {
-        return text.find('\n') != std::string_view::npos;
-    });
-    close(ends[0]);
-    if (number.empty() || !std::isdigit(static_cast<unsigned char>(number.front()))) {
-        throw std::runtime_error("Xvfb did not start:\n" + FileText(folder_ / "xvfb.log"));
-    }
-    display_ = std::string(":").append(number.substr(0, number.find('\n')));
-}
-
-void XSession::StartWindowManager() {
-    // Its own configuration folders, so that a user's openbox settings cannot change what the
-    // tests see; it runs the start-up command once it manages windows.
-    std::vector<std::string> environment = ToolEnvironment();
-    environment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
-    environment.push_back("XDG_CACHE_HOME=" + (folder_ / "cache").string());
-    const fs::path log = folder_ / "openbox.log";
-    windowManager_ = Spawn(
-        {FindProgram({"openbox"}), "--startup", "echo openbox-ready"},
-        {.log = log, .input = -1, .dieWithParent = true, .output = -1, .environment = environment});
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (FileText(log).find("openbox-ready\n") == std::string::npos) {
-        if (WaitFor(windowManager_, 0ms) != -1) {
-            windowManager_ = -1;
-            throw std::runtime_error("openbox ended at start:\n" + FileText(log));
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            throw std::runtime_error("openbox did not start:\n" + FileText(log));
-        }
-        std::this_thread::sleep_for(10ms);
-    }
+std::string Xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), FindProgram({"xdotool"}));
+    return Capture(arguments, 10s, XSession::ToolEnvironment());
 }
 
 } // namespace testsupport

@@ -10,8 +10,9 @@ namespace testsupport {
 
 // An X server of the caller's own (Xvfb on a display it finds free itself), made the DISPLAY of
 // this process and its children, optionally with a window manager, ready before the constructor
-// returns, so that windows are placed, focused and closed as a user's are. Both end with the
-// session.
+// returns, so that windows are placed, focused and closed as a user's are. Started by
+// scripts/x-session.sh, the scripts' own; both end with the session, and when this process ends
+// any other way.
 class XSession {
 public:
     explicit XSession(bool withWindowManager = true);
@@ -21,19 +22,22 @@ public:
 
     const std::string& Display() const { return display_; }
 
-    // The environment entries of the X tools that serve and drive the session (Xvfb, openbox,
-    // xdotool): a UTF-8 locale, as window titles are UTF-8, and the same whatever the caller's.
+    // The environment entries of the X tools that drive the session (xdotool): a UTF-8 locale,
+    // as window titles are UTF-8, and the same whatever the caller's, as the session's own
+    // tools have it.
     static std::vector<std::string> ToolEnvironment();
 
 private:
-    void StartServer();
-    void StartWindowManager();
     void Stop();
 
     TemporaryFolder folder_;
     std::string display_;
-    pid_t xvfb_ = -1;
-    pid_t windowManager_ = -1;
+    pid_t session_ = -1;
+    // Only this process holds it; the session ends once it is closed.
+    int sessionInput_ = -1;
 };
+
+// Runs xdotool with the arguments in the X tools' environment and returns what it printed.
+std::string Xdotool(std::vector<std::string> arguments);
 
 } // namespace testsupport

@@ -3,8 +3,14 @@
 
 #include "app/win32/Win32MainWindow.h"
 
+#include "app/WindowSetup.h"
+#include "app/win32/MessageBoxes.h"
+#include "app/win32/Utf16.h"
+#include "text/OperatorTexts.h"
+
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -57,7 +63,7 @@ protected:
 TEST_F(Win32Window, IsLaidOutAsDesignedAtNinetySixDotsPerInch) {
     ASSERT_NE(status, nullptr);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(TextOf(frame), L"Criar credenciadora REDE (ELO Benefícios)");
+    EXPECT_EQ(TextOf(frame), app::Widen(text::kWindowCaption));
     RECT client;
     GetClientRect(frame, &client);
     EXPECT_EQ(client.right, 289);
@@ -69,11 +75,11 @@ TEST_F(Win32Window, IsLaidOutAsDesignedAtNinetySixDotsPerInch) {
     EXPECT_FALSE(IsWindowVisible(frame)) << "shown before its status is settled";
 
     EXPECT_EQ(RectInParent(status), (ChildRect{8, 8, 273, 13}));
-    EXPECT_EQ(TextOf(status), L"Credenciadora não cadastrada, clique no botão abaixo");
+    EXPECT_EQ(TextOf(status), app::Widen(text::kNotRegisteredStatus));
     EXPECT_EQ(GetWindowLongPtrW(status, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
 
     EXPECT_EQ(RectInParent(button), (ChildRect{8, 33, 273, 25}));
-    EXPECT_EQ(TextOf(button), L"Criar credenciadora");
+    EXPECT_EQ(TextOf(button), app::Widen(text::kButtonCaption));
     EXPECT_TRUE(IsWindowEnabled(button));
     const auto buttonStyle = static_cast<DWORD>(GetWindowLongPtrW(button, GWL_STYLE));
     EXPECT_EQ(buttonStyle & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
@@ -106,11 +112,46 @@ TEST_F(Win32Window, IsLaidOutAgainWhenItsMonitorsResolutionChanges) {
     EXPECT_EQ(client.bottom, 98);
 }
 
+// The title of the program at `executable`, as its main makes it.
+std::string TitleOf(const std::filesystem::path& executable) {
+    return app::ProgramWindowSetup(executable, app::Win32LowerCase).applicationTitle;
+}
+
 TEST(Win32ApplicationTitle, LowersEveryCharacterAfterTheFirstAsWindowsDoes) {
-    EXPECT_EQ(app::Win32ApplicationTitle(LR"(C:\Velmarotex\AÉB.exe)"), "Aéb");
-    EXPECT_EQ(app::Win32ApplicationTitle(LR"(C:\Velmarotex\ÇÃO-ΣΩ.tar.gz)"), "Ção-σω");
-    EXPECT_EQ(app::Win32ApplicationTitle(LR"(C:\Velmarotex\criar-credenciadora-rede.exe)"),
+    EXPECT_EQ(TitleOf(LR"(C:\Velmarotex\AÉB.exe)"), "Aéb");
+    EXPECT_EQ(TitleOf(LR"(C:\Velmarotex\ÇÃO-ΣΩ.tar.gz)"), "Ção-σω");
+    EXPECT_EQ(TitleOf(LR"(C:\Velmarotex\criar-credenciadora-rede.exe)"),
               "criar-credenciadora-rede");
 }
+
+TEST(Win32WindowSetup, SearchesBesideTheProgramFirst) {
+    const app::WindowSetup setup =
+        app::ProgramWindowSetup(LR"(D:\Caixa\criar-credenciadora-rede.exe)", app::Win32LowerCase);
+    ASSERT_FALSE(setup.connectionFileCandidates.empty());
+    EXPECT_EQ(setup.connectionFileCandidates.front().wstring(), LR"(D:\Caixa\connection.conf)");
+}
+
+struct IconCase {
+    const char* name;
+    app::MessageIcon icon;
+    UINT style;
+};
+
+void PrintTo(const IconCase& icon, std::ostream* out) {
+    *out << icon.name;
+}
+
+class Win32MessageBox : public testing::TestWithParam<IconCase> {};
+
+TEST_P(Win32MessageBox, CarriesWindowsOwnIconOfItsKind) {
+    EXPECT_EQ(app::MessageBoxIcon(GetParam().icon), GetParam().style);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, Win32MessageBox,
+    testing::Values(IconCase{"Information", app::MessageIcon::Information, MB_ICONINFORMATION},
+                    IconCase{"Warning", app::MessageIcon::Warning, MB_ICONWARNING},
+                    IconCase{"Error", app::MessageIcon::Error, MB_ICONERROR}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -6,6 +6,7 @@
 set -euo pipefail
 probe=$1
 sample=$2
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-session.sh"
 
 for tool in Xvfb openbox wine wineboot wineserver; do
   if ! command -v "$tool" >/dev/null; then
@@ -18,6 +19,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  x_session_stop
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -26,26 +28,11 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # Wine keeps its server's socket under TMPDIR.
-mkdir "$work/tmp"
+mkdir "$work/tmp" "$work/x"
 export LC_ALL=C.UTF-8 TMPDIR="$work/tmp" WINEPREFIX="$work/prefix" WINEDEBUG=-all \
   WINEDLLOVERRIDES="mscoree,mshtml="
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=$(head -n 1 "$work/display")
-if [ -z "$display" ]; then
-  echo "Xvfb did not start:"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$display"
-# openbox, with configuration folders of its own, says when it manages windows.
-XDG_CONFIG_HOME="$work/openbox" XDG_CACHE_HOME="$work/openbox" \
-  openbox --startup 'echo openbox-ready' >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do grep -qx openbox-ready "$work/openbox.log" && break; sleep 0.05; done
-grep -qx openbox-ready "$work/openbox.log" || { echo "openbox did not start"; exit 1; }
+x_session_start "$work/x" --window-manager 2>&1
 wineboot --init >/dev/null 2>&1
 
 failures=0

@@ -3,20 +3,22 @@
 // drive C: beside a connection file, started, read and pressed through the Windows window probe,
 // and closed as an operator would.
 
-#include "registration/AccreditorCreation.h"
-#include "registration/AccreditorLookup.h"
+#include "db/LoginMethods.h"
+#include "registration/Accreditor.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/FieldServers.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/MySqlStandIn.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/SessionRelay.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/XSession.h"
 #include "tests/wine/WindowProbe.h"
 #include "tests/wine/WinePrefix.h"
+#include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +26,9 @@
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -39,13 +40,22 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::SqlRow;
 using testsupport::TestServer;
+using testsupport::Xdotool;
 
-const std::string kCaption = "Criar credenciadora REDE (ELO Benefícios)";
+const std::string kCaption(text::kWindowCaption);
 // The error report's caption: the executable's name up to its first ".", lower case after the
 // first character.
 const std::string kErrorCaption = "criar-credenciadora-rede";
-const std::string kButtonText = "Criar credenciadora";
-const std::string kInitialStatus = "Credenciadora não cadastrada, clique no botão abaixo";
+const std::string kButtonText(text::kButtonCaption);
+const std::string kNotRegistered(text::kNotRegisteredStatus);
+const std::string kSuccessCaption(text::kSuccessCaption);
+const std::string kWarningCaption(text::kWarningCaption);
+const std::string kCreatedMessage(text::kCreatedMessage);
+// The status line once the accreditor is registered under 8, the next identifier of the tables
+// as the fixture fills them.
+const std::string kStatusWithTheNewId = text::CreatedStatus(8);
+const std::string kRefusedMethod = text::RefusedLoginMethod(db::kAllowedLoginMethods);
+const std::string kLoginNotCompleted(text::kLoginNotCompleted);
 const std::string kExecutable = "criar-credenciadora-rede.exe";
 
 // A box's message is the static control Windows gives this identifier.
@@ -98,11 +108,6 @@ struct WindowsDesktop {
 WindowsDesktop& Desktop() {
     static WindowsDesktop desktop;
     return desktop;
-}
-
-std::string Xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), testsupport::FindProgram({"xdotool"}));
-    return testsupport::Capture(arguments, 10s, testsupport::XSession::ToolEnvironment());
 }
 
 std::string FirstLine(const std::string& text) {
@@ -193,6 +198,7 @@ public:
     FolderOnDriveC& operator=(const FolderOnDriveC&) = delete;
 
     fs::path operator/(const fs::path& name) const { return path_ / name; }
+    const fs::path& Path() const { return path_; }
 
 private:
     fs::path top_;
@@ -232,7 +238,8 @@ protected:
     }
 
     void StartProgram() {
-        program = prefix().Start({(folder / kExecutable).string()}, folder / "program.log");
+        program = prefix().Start({(folder / kExecutable).string()},
+                                 testsupport::ProgramLogFile(folder.Path()));
     }
 
     // Starts the Windows test program that holds `windowsPath` open without sharing, and waits
@@ -243,9 +250,7 @@ protected:
             {(WindowProbeProgram().parent_path() / "hold_file.exe").string(), windowsPath}, log);
         const auto deadline = std::chrono::steady_clock::now() + kWait;
         while (std::chrono::steady_clock::now() < deadline) {
-            std::ifstream said(log);
-            if (std::string(std::istreambuf_iterator<char>(said), {}).find("held") !=
-                std::string::npos) {
+            if (testsupport::ReadFile(log).find("held") != std::string::npos) {
                 return holder;
             }
             std::this_thread::sleep_for(50ms);
@@ -253,10 +258,7 @@ protected:
         throw std::runtime_error("the file was never held:\n" + probe().List());
     }
 
-    std::string ProgramLog() const {
-        std::ifstream log(folder / "program.log");
-        return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
-    }
+    std::string ProgramLog() const { return testsupport::ProgramLog(folder.Path()); }
 
     // The window with this caption once it shows; throws, failing the test, when it does not.
     WindowReport AwaitWindow(const std::string& caption) const {
@@ -338,7 +340,7 @@ protected:
         for (const auto& row : testsupport::AccreditorsOneToSeven()) {
             rows.push_back({std::to_string(row.id), row.name, row.deleted});
         }
-        rows.push_back({"8", "REDE (ELO BENEFICIOS)", "N"});
+        rows.push_back(testsupport::WrittenAccreditorRow(8));
         return rows;
     }
 
@@ -348,7 +350,7 @@ protected:
     pid_t program = -1;
 };
 
-const std::vector<SqlRow> kCreatedLink{{"1", "8", "206", "N"}};
+const std::vector<SqlRow> kCreatedLink{testsupport::WrittenLinkRow(8)};
 
 std::string Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -389,20 +391,20 @@ TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     WriteConnectionFile(testsupport::ConnectionFileFor(server));
     StartProgram();
     const WindowReport shown = AwaitWindow(kCaption);
-    EXPECT_EQ(StatusLine(shown), kInitialStatus);
+    EXPECT_EQ(StatusLine(shown), kNotRegistered);
 
     // The session's own wait, given back at the end of each press.
     const std::string sessionWaitGivenBack =
         "SET SESSION wait_timeout = " + server.Scalar("SELECT @@GLOBAL.wait_timeout").value_or("");
     server.StartStatementLog();
     PressTheButton();
-    const WindowReport success = AwaitWindow("Sucesso");
-    EXPECT_EQ(ContentOf(success), OkBox("Credenciadora cadastrada com sucesso."));
+    const WindowReport success = AwaitWindow(kSuccessCaption);
+    EXPECT_EQ(ContentOf(success), OkBox(kCreatedMessage));
     EXPECT_EQ(success.owner, shown.handle);
     // The box comes first; the status line changes only once it is dismissed.
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kInitialStatus);
-    PressOk("Sucesso");
-    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
+    PressOk(kSuccessCaption);
+    EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
 
@@ -422,11 +424,11 @@ TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
 
     server.StartStatementLog();
     PressTheButton();
-    const WindowReport already = AwaitWindow("Atenção");
-    EXPECT_EQ(ContentOf(already), OkBox("Credenciadora já cadastrada."));
+    const WindowReport already = AwaitWindow(kWarningCaption);
+    EXPECT_EQ(ContentOf(already), OkBox(std::string(text::kAlreadyRegisteredMessage)));
     EXPECT_EQ(already.owner, shown.handle);
-    PressOk("Atenção");
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), "Id da credenciadora: 8");
+    PressOk(kWarningCaption);
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kStatusWithTheNewId);
     const auto secondPress = server.LoggedStatements(server.AppUser());
     ASSERT_EQ(secondPress.size(), 7u) << testing::PrintToString(secondPress);
     ExpectPressBeginning(secondPress);
@@ -444,6 +446,10 @@ struct KeyCase {
     const char* key;
 };
 
+void PrintTo(const KeyCase& key, std::ostream* out) {
+    *out << key.name;
+}
+
 class ProgramUnderWineKeys : public ProgramUnderWine,
                              public testing::WithParamInterface<KeyCase> {};
 
@@ -452,9 +458,9 @@ TEST_P(ProgramUnderWineKeys, TheKeyOnTheFocusedButtonPressesIt) {
     StartProgram();
     AwaitMainWindow(ButtonFocused);
     ASSERT_TRUE(probe().Key(kCaption, GetParam().key, kWait));
-    const WindowReport success = AwaitWindow("Sucesso");
-    EXPECT_EQ(ContentOf(success), OkBox("Credenciadora cadastrada com sucesso."));
-    PressOk("Sucesso");
+    const WindowReport success = AwaitWindow(kSuccessCaption);
+    EXPECT_EQ(ContentOf(success), OkBox(kCreatedMessage));
+    PressOk(kSuccessCaption);
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
@@ -471,6 +477,10 @@ struct ScreenCase {
     Rect statusLine;
     Rect button;
 };
+
+void PrintTo(const ScreenCase& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 class ProgramUnderWineScreens : public ProgramUnderWine,
                                 public testing::WithParamInterface<ScreenCase> {};
@@ -496,7 +506,7 @@ TEST_P(ProgramUnderWineScreens, ShowsItsWindowLaidOutForTheScreen) {
     ASSERT_EQ(window.children.size(), 2u);
     const ChildControl* statusLine = window.Child("Static");
     ASSERT_NE(statusLine, nullptr);
-    EXPECT_EQ(statusLine->text, kInitialStatus);
+    EXPECT_EQ(statusLine->text, kNotRegistered);
     EXPECT_EQ(statusLine->style & kStaticTypeMask, kStaticCentred);
     EXPECT_EQ(statusLine->rect, screen.statusLine);
     const ChildControl* button = window.Child("Button");
@@ -521,15 +531,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramUnderWine, WithoutAConnectionFileWarnsBeforeTheWindowThenDisablesTheButton) {
     StartProgram();
-    const WindowReport box = AwaitWindow("Atenção");
-    EXPECT_EQ(ContentOf(box),
-              OkBox("Arquivo de conexão (connection.conf) não encontrado. Coloque este "
-                    "aplicativo dentro da pasta do Velmarotex."));
+    const WindowReport box = AwaitWindow(kWarningCaption);
+    EXPECT_EQ(ContentOf(box), OkBox(std::string(text::kNoConnectionFileMessage)));
     EXPECT_EQ(box.owner, 0u);
     EXPECT_FALSE(WindowShowing(kCaption));
-    PressOk("Atenção");
+    PressOk(kWarningCaption);
 
-    const std::string missing = "Arquivo de conexão (connection.conf) não encontrado.";
+    const std::string missing(text::kNoConnectionFileStatus);
     const WindowReport window = AwaitStatus(missing);
     EXPECT_EQ(StatusLine(window), missing);
     const ChildControl* button = window.Child("Button");
@@ -543,6 +551,10 @@ struct HostFolderCase {
     const char* folder;
 };
 
+void PrintTo(const HostFolderCase& hostFolder, std::ostream* out) {
+    *out << hostFolder.name;
+}
+
 class ProgramUnderWineHostFolders : public ProgramUnderWine,
                                     public testing::WithParamInterface<HostFolderCase> {};
 
@@ -553,7 +565,7 @@ TEST_P(ProgramUnderWineHostFolders, FindsTheConnectionFileOnDriveC) {
     testsupport::WriteFile(hostFolder / "connection.conf", testsupport::ConnectionFileFor(server));
     StartProgram();
     // The status is settled before the window first shows.
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), "Credenciadora já cadastrada. Id: 7");
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), text::AlreadyRegisteredStatus(7));
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
 
@@ -586,7 +598,7 @@ TEST_F(ProgramUnderWine, AWrongPasswordIsReportedAndAFixedFileWorksOnTheNextPres
     EXPECT_FALSE(WindowShowing(kCaption));
     PressOk(kErrorCaption);
     const WindowReport window = AwaitWindow(kCaption);
-    EXPECT_EQ(StatusLine(window), kInitialStatus);
+    EXPECT_EQ(StatusLine(window), kNotRegistered);
     ASSERT_NE(window.Child("Button"), nullptr);
     EXPECT_TRUE(window.Child("Button")->enabled);
 
@@ -598,9 +610,9 @@ TEST_F(ProgramUnderWine, AWrongPasswordIsReportedAndAFixedFileWorksOnTheNextPres
 
     WriteConnectionFile(testsupport::ConnectionFileFor(server));
     PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
-    PressOk("Sucesso");
-    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
+    PressOk(kSuccessCaption);
+    EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
@@ -613,7 +625,7 @@ TEST_F(ProgramUnderWine, LogsInWithEd25519) {
     WriteConnectionFile(account.ConnectionFile());
     StartProgram();
     const WindowReport window = AwaitWindow(kCaption);
-    EXPECT_EQ(StatusLine(window), kInitialStatus);
+    EXPECT_EQ(StatusLine(window), kNotRegistered);
     EXPECT_FALSE(WindowShowing(kErrorCaption));
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
@@ -626,12 +638,9 @@ TEST_F(ProgramUnderWine, LoadsNoLoginPluginFromDisk) {
     testsupport::WriteFile(folder / "dialog.dll", "not a library");
     StartProgram();
     const WindowReport atShow = AwaitWindow(kErrorCaption);
-    EXPECT_EQ(ContentOf(atShow),
-              OkBox("O servidor pediu um método de autenticação que este programa não usa. Por "
-                    "segurança, a senha só é enviada pelos métodos mysql_native_password, "
-                    "caching_sha2_password, sha256_password e client_ed25519."));
+    EXPECT_EQ(ContentOf(atShow), OkBox(kRefusedMethod));
     PressOk(kErrorCaption);
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kInitialStatus);
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
 
@@ -647,28 +656,19 @@ TEST_F(ProgramUnderWine, AServerDownAtShowIsReachedOnTheNextPressOnceUp) {
     EXPECT_EQ(atShow.owner, 0u);
     PressOk(kErrorCaption);
     const WindowReport window = AwaitWindow(kCaption);
-    EXPECT_EQ(StatusLine(window), kInitialStatus);
+    EXPECT_EQ(StatusLine(window), kNotRegistered);
     ASSERT_NE(window.Child("Button"), nullptr);
     EXPECT_TRUE(window.Child("Button")->enabled);
 
     server.Start();
     PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
-    PressOk("Sucesso");
-    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
+    PressOk(kSuccessCaption);
+    EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
-
-const std::string kRefusedMethod =
-    "O servidor pediu um método de autenticação que este programa não usa. Por segurança, a "
-    "senha só é enviada pelos métodos mysql_native_password, caching_sha2_password, "
-    "sha256_password e client_ed25519.";
-
-const std::string kLoginNotCompleted =
-    "O servidor respondeu, mas o login falhou: a autenticação não pôde ser concluída. Verifique o "
-    "usuário e a senha do arquivo de conexão e o método de autenticação da conta no servidor.";
 
 std::vector<testsupport::LoginRecord> AcceptedLogins(const testsupport::MySqlStandIn& standIn) {
     std::vector<testsupport::LoginRecord> accepted;
@@ -698,17 +698,17 @@ TEST_P(ProgramUnderWineOnTheServer, RegistersThenFindsItRegistered) {
     testsupport::ResetHostTables(field.Backend(), testsupport::AccreditorsOneToSeven());
     WriteConnectionFile(field.ConnectionFile());
     StartProgram();
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kInitialStatus);
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
     EXPECT_FALSE(WindowShowing(kErrorCaption));
     PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
-    PressOk("Sucesso");
-    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
+    PressOk(kSuccessCaption);
+    EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 
     StartProgram();
-    EXPECT_EQ(StatusLine(AwaitStatus("Credenciadora já cadastrada. Id: 8")),
-              "Credenciadora já cadastrada. Id: 8");
+    EXPECT_EQ(StatusLine(AwaitStatus(text::AlreadyRegisteredStatus(8))),
+              text::AlreadyRegisteredStatus(8));
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
     EXPECT_EQ(testsupport::LinkRows(field.Backend()), kCreatedLink);
 
@@ -752,8 +752,8 @@ TEST_F(ProgramUnderWine, AMySql8FullLoginWithoutTlsNeedsRsaWhichWineLacks) {
     linuxStation.connection.SetPort(field.StandIn()->Port());
     ASSERT_EQ(testsupport::SelectOne(linuxStation.connection), 1);
     PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
-    PressOk("Sucesso");
+    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
+    PressOk(kSuccessCaption);
     EXPECT_EQ(AcceptedLogins(*field.StandIn()).back().cachingSha2,
               testsupport::CachingSha2Path::Fast);
     ExpectThePasswordNeverInClear(*field.StandIn(), server.AppPassword());
@@ -821,15 +821,15 @@ TEST_F(ProgramUnderWine, AfterANetworkCutTheNextPressRegistersAtOnce) {
 
     const auto pressed = std::chrono::steady_clock::now();
     PressTheButton();
-    const WindowReport success = AwaitWindow("Sucesso");
+    const WindowReport success = AwaitWindow(kSuccessCaption);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
     std::cout << "the next press after the cut showed its box after " << seconds << " s\n";
     RecordProperty("next_press_after_cut_seconds", std::to_string(seconds));
-    EXPECT_EQ(ContentOf(success), OkBox("Credenciadora cadastrada com sucesso."));
+    EXPECT_EQ(ContentOf(success), OkBox(kCreatedMessage));
     EXPECT_EQ(success.owner, shown.handle);
-    PressOk("Sucesso");
-    EXPECT_EQ(StatusLine(AwaitStatus("Id da credenciadora: 8")), "Id da credenciadora: 8");
+    PressOk(kSuccessCaption);
+    EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
@@ -855,22 +855,22 @@ TEST_F(ProgramUnderWine, AConnectionFileHeldByAnotherProgramIsNamedWithWindowsRe
     const WindowReport atShow = AwaitWindow(kErrorCaption);
     const std::string message = ContentOf(atShow).message;
     std::cout << "the box said: " << message << "\n";
-    const std::string opening = "Não foi possível ler o arquivo de conexão (" + windowsPath + "): ";
+    const std::string opening = text::ConnectionFileNotRead(windowsPath, "");
     EXPECT_TRUE(message.starts_with(opening)) << message;
     EXPECT_GT(message.size(), opening.size() + 1) << "no reason given";
     EXPECT_TRUE(message.ends_with(".")) << message;
     EXPECT_EQ(atShow.owner, 0u);
     PressOk(kErrorCaption);
     const WindowReport window = AwaitWindow(kCaption);
-    EXPECT_EQ(StatusLine(window), kInitialStatus);
+    EXPECT_EQ(StatusLine(window), kNotRegistered);
     ASSERT_NE(window.Child("Button"), nullptr);
     EXPECT_TRUE(window.Child("Button")->enabled);
 
     kill(holder.pid, SIGKILL);
     testsupport::WaitFor(holder.pid, kWait);
     PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow("Sucesso")), OkBox("Credenciadora cadastrada com sucesso."));
-    PressOk("Sucesso");
+    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
+    PressOk(kSuccessCaption);
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }

@@ -1,11 +1,10 @@
 #include "tests/wine/WinePrefix.h"
 
+#include "tests/support/ConnectionFiles.h"
 #include "tests/support/Processes.h"
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <signal.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -161,9 +160,7 @@ WindowsRun WinePrefix::Run(const std::vector<std::string>& command,
         throw;
     }
     close(output);
-    std::ifstream in(outputFile, std::ios::binary);
-    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    in.close();
+    run.output = testsupport::ReadFile(outputFile);
     fs::remove(outputFile);
     return run;
 }
