@@ -5,24 +5,17 @@
 
 #include "db/LoginMethods.h"
 
+#include "tests/support/TextCases.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-#include <ostream>
 #include <string>
 
 namespace text {
 namespace {
 
-struct TextCase {
-    const char* name;
-    std::string text;
-    std::string expected;
-};
-
-void PrintTo(const TextCase& textCase, std::ostream* out) {
-    *out << textCase.name;
-}
+using testsupport::TextCase;
 
 class OperatorText : public testing::TestWithParam<TextCase> {};
 
