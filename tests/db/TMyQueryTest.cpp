@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace db {
 namespace {
 
@@ -39,6 +41,10 @@ struct IntegerCase {
     const char* select;
     int32_t expected;
 };
+
+void PrintTo(const IntegerCase& integer, std::ostream* out) {
+    *out << integer.name;
+}
 
 class TMyQueryReadsIntegers : public TMyQueryOnServer,
                               public testing::WithParamInterface<IntegerCase> {};

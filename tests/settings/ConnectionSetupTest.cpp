@@ -143,6 +143,10 @@ struct FailureCase {
     const char* messagePart;
 };
 
+void PrintTo(const FailureCase& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
 class ConnectionFailure : public ConnectionFromFile,
                           public testing::WithParamInterface<FailureCase> {
 protected:

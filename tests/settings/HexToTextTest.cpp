@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace settings {
 namespace {
 
@@ -10,6 +12,10 @@ struct DecodeCase {
     const char* hex;
     const char* text;
 };
+
+void PrintTo(const DecodeCase& decode, std::ostream* out) {
+    *out << decode.name;
+}
 
 class HexToTextDecodes : public testing::TestWithParam<DecodeCase> {};
 
@@ -36,6 +42,10 @@ struct MalformedCase {
     const char* name;
     std::string hex;
 };
+
+void PrintTo(const MalformedCase& malformed, std::ostream* out) {
+    *out << malformed.name;
+}
 
 class HexToTextRejects : public testing::TestWithParam<MalformedCase> {};
 

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace settings {
+
+void PrintTo(const HostPort& split, std::ostream* out) {
+    *out << "host \"" << split.host << "\", port " << split.port;
+}
+
 namespace {
 
 struct SplitCase {
@@ -10,6 +17,10 @@ struct SplitCase {
     const char* address;
     HostPort expected;
 };
+
+void PrintTo(const SplitCase& split, std::ostream* out) {
+    *out << split.name;
+}
 
 class SplitHostPortSplits : public testing::TestWithParam<SplitCase> {};
 
