@@ -5,6 +5,7 @@
 //
 //   crd-sample-server [--keep FOLDER] CONF_FOLDER
 
+#include "registration/Accreditor.h"
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/TestServer.h"
@@ -19,9 +20,15 @@ namespace {
 using namespace testsupport;
 
 void LaySampleRows(TestServer& server) {
+    // Other accreditors' codes under the program's TEF solution, and the program's code under
+    // another solution.
+    constexpr int32_t solution = registration::kTefSolution;
     ResetHostTables(server,
                     {{1, "CIELO"}, {2, "GETNET"}, {3, "STONE"}, {4, "SODEXO", "S"}, {5, "TICKET"}},
-                    {{1, 1, "125"}, {1, 2, "148"}, {1, 3, "207"}, {2, 5, "206"}});
+                    {{solution, 1, "125"},
+                     {solution, 2, "148"},
+                     {solution, 3, "207"},
+                     {solution + 1, 5, std::string(registration::kAccreditorCode)}});
 }
 
 void PrintRows(TestServer& server) {
