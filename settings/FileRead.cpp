@@ -31,12 +31,12 @@ std::string Narrow(std::wstring_view utf16) {
 
 // Windows' own text for the error, in the language of the user's system.
 std::string SystemReason(DWORD code) {
-    wchar_t* text = nullptr;
+    wchar_t* systemText = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring reason = length != 0 ? std::wstring(text, length) : std::wstring();
-    LocalFree(text);
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&systemText), 0, nullptr);
+    std::wstring reason = length != 0 ? std::wstring(systemText, length) : std::wstring();
+    LocalFree(systemText);
     while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n')) {
         reason.pop_back();
     }

@@ -47,12 +47,12 @@ void Place(HWND control, const LayoutRect& rect, UINT dpi) {
 
 [[noreturn]] void ThrowWindowsError(const char* call) {
     const DWORD code = GetLastError();
-    wchar_t* text = nullptr;
+    wchar_t* systemText = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length != 0 ? std::wstring(text, length) : std::wstring();
-    LocalFree(text);
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&systemText), 0, nullptr);
+    std::wstring message = length != 0 ? std::wstring(systemText, length) : std::wstring();
+    LocalFree(systemText);
     while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n')) {
         message.pop_back();
     }

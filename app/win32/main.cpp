@@ -16,8 +16,8 @@ namespace {
 // Only when the window itself cannot be made: everything after that goes to the window's own
 // error report.
 void ReportStartFailure(const std::string& reason, const std::string& caption) {
-    const std::wstring text = app::Widen(text::WindowNotMade(reason));
-    MessageBoxW(nullptr, text.c_str(), caption.empty() ? nullptr : app::Widen(caption).c_str(),
+    const std::wstring message = app::Widen(text::WindowNotMade(reason));
+    MessageBoxW(nullptr, message.c_str(), caption.empty() ? nullptr : app::Widen(caption).c_str(),
                 MB_OK | app::MessageBoxIcon(app::MessageIcon::Error));
 }
 
