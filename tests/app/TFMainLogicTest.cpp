@@ -131,9 +131,11 @@ TEST_F(WindowLogic, APressWhileTheButtonIsDisabledDoesNothing) {
     logic.Shown();
     ASSERT_FALSE(view.buttonEnabled);
     WriteConnectionFileForTheServer();
-    const std::vector<std::string> before = view.events;
+    const std::vector<ShownBox> boxes = view.boxes;
+    const std::vector<std::string> events = view.events;
     logic.ButtonPressed();
-    EXPECT_EQ(view.events, before);
+    EXPECT_EQ(view.boxes, boxes) << "the press showed a box";
+    EXPECT_EQ(view.events, events) << "the press changed the window";
     EXPECT_FALSE(logic.oConn.Connected());
     EXPECT_TRUE(testsupport::LinkRows(server).empty());
 }
