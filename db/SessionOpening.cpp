@@ -25,14 +25,22 @@ constexpr std::chrono::seconds kConnectTimeout{15};
 // caching_sha2_password login then sends the password as it stands. So TLS without verification
 // is only asked for once the server has shown that it offers it.
 enum class Encryption {
-    // TLS with the server's certificate verified: a server that offers no TLS is refused before
-    // anything is sent to it, and a server whose certificate the system trusts needs no more.
-    Verified,
+    // Only finds out whether the server offers TLS; it never gets as far as the login. With
+    // certificate verification the library refuses a server that offers no TLS before anything
+    // is sent to it, and a cipher that no TLS library knows ends TLS with one that offers it at
+    // once, before any handshake. The station has nothing to verify a certificate against, so a
+    // handshake here would only load the system's trusted certificates, and on Windows build a
+    // chain to them, to fail all the same.
+    Probe,
     // TLS, the certificate taken as it comes.
     Unverified,
     // No TLS option at all.
     None,
 };
+
+// A cipher name that no TLS library accepts; not a TLS version either, which one library would
+// take for a list of ciphers.
+constexpr const char* kProbeOnlyCipher = "crd-probe-only";
 
 struct Failure {
     unsigned code = 0;
@@ -73,8 +81,9 @@ void SetOptions(MYSQL* mysql, const ConnectionParameters& parameters, Encryption
     const std::string methods = AllowedLoginMethodOption();
     mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, methods.c_str());
     const my_bool on = 1;
-    if (encryption == Encryption::Verified) {
+    if (encryption == Encryption::Probe) {
         mysql_optionsv(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+        mysql_optionsv(mysql, MYSQL_OPT_SSL_CIPHER, kProbeOnlyCipher);
     } else if (encryption == Encryption::Unverified) {
         mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &on);
     }
@@ -154,7 +163,7 @@ void ClientHandleCloser::operator()(st_mysql* handle) const {
 }
 
 ClientHandle OpenClientSession(const ConnectionParameters& parameters) {
-    Attempt attempt = Connect(parameters, Encryption::Verified);
+    Attempt attempt = Connect(parameters, Encryption::Probe);
     std::optional<Failure> tlsFailure;
     if (IsTlsFailure(attempt) && std::get<Failure>(attempt).offeredTls) {
         attempt = Connect(parameters, Encryption::Unverified);

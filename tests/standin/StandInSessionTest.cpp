@@ -141,6 +141,28 @@ INSTANTIATE_TEST_SUITE_P(
             "sha256_password", true}),
     [](const testing::TestParamInfo<ServerPlayed>& info) { return info.param.name; });
 
+// Finding out that the server offers TLS takes a connection of its own, which must leave before
+// a handshake: a whole one would check the certificate against every one the station trusts,
+// only for the check to fail.
+TEST(StandInSessions, OnlyTheSessionItselfShakesHandsOverTls) {
+    TestServer& server = TestServer::Shared();
+    const MySqlStandIn standIn(server,
+                               Offering(MySqlStandInOptions::MySql80(), StandInTls::Offered));
+    StandInStation station(server, standIn);
+    EXPECT_EQ(SelectOne(station.connection), 1);
+    const std::vector<LoginRecord> logins = standIn.WaitForLogins(2);
+    ASSERT_EQ(logins.size(), 2u);
+    const auto accepted = std::find_if(logins.begin(), logins.end(), [](const LoginRecord& login) {
+        return login.outcome == LoginOutcome::Accepted;
+    });
+    ASSERT_NE(accepted, logins.end());
+    EXPECT_TRUE(accepted->overTls);
+    const LoginRecord& probe = logins.at(accepted == logins.begin() ? 1 : 0);
+    EXPECT_EQ(probe.outcome, LoginOutcome::TlsHandshakeFailed);
+    EXPECT_FALSE(probe.overTls);
+    EXPECT_TRUE(probe.user.empty());
+}
+
 TEST(StandInSessions, TwoStationsAtOnceEachKeepTheirOwnBackendSession) {
     TestServer& server = TestServer::Shared();
     MySqlStandIn standIn(server);

@@ -6,6 +6,7 @@
 #include "tests/support/TestServer.h"
 
 #include <cerrno>
+#include <ostream>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -30,6 +31,39 @@ MySqlStandInOptions MySqlStandInOptions::MySql84() {
     options.serverVersion = "8.4.3";
     options.nativePasswordLoaded = false;
     return options;
+}
+
+void PrintTo(LoginOutcome outcome, std::ostream* out) {
+    switch (outcome) {
+    case LoginOutcome::Accepted:
+        *out << "Accepted";
+        return;
+    case LoginOutcome::Refused:
+        *out << "Refused";
+        return;
+    case LoginOutcome::TlsHandshakeFailed:
+        *out << "TlsHandshakeFailed";
+        return;
+    case LoginOutcome::Abandoned:
+        *out << "Abandoned";
+        return;
+    }
+    *out << "LoginOutcome(" << static_cast<int>(outcome) << ")";
+}
+
+void PrintTo(CachingSha2Path path, std::ostream* out) {
+    switch (path) {
+    case CachingSha2Path::NotUsed:
+        *out << "NotUsed";
+        return;
+    case CachingSha2Path::Fast:
+        *out << "Fast";
+        return;
+    case CachingSha2Path::Full:
+        *out << "Full";
+        return;
+    }
+    *out << "CachingSha2Path(" << static_cast<int>(path) << ")";
 }
 
 struct MySqlStandIn::State {

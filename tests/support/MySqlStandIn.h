@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,10 @@ enum class CachingSha2Path {
     // RSA-encrypted over plain TCP.
     Full,
 };
+
+// By name, in a failed test's message.
+void PrintTo(LoginOutcome outcome, std::ostream* out);
+void PrintTo(CachingSha2Path path, std::ostream* out);
 
 // What a client answered a forced switch with.
 struct SwitchAnswer {
