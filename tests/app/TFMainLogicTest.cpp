@@ -333,20 +333,13 @@ TEST_P(WindowLogicOnTheServer, RegistersTheAccreditorOnce) {
               (std::vector<testsupport::SqlRow>{WrittenLinkRow(8)}));
 
     if (const testsupport::MySqlStandIn* standIn = server.StandIn()) {
-        std::vector<testsupport::LoginRecord> accepted;
-        for (const testsupport::LoginRecord& login : standIn->Logins()) {
-            if (login.outcome == testsupport::LoginOutcome::Accepted) {
-                accepted.push_back(login);
-            }
-        }
+        const std::vector<testsupport::LoginRecord> accepted = standIn->AcceptedLogins();
         ASSERT_EQ(accepted.size(), 2u);
         if (accepted.front().method == "caching_sha2_password") {
             EXPECT_EQ(accepted.front().cachingSha2, testsupport::CachingSha2Path::Full);
             EXPECT_EQ(accepted.back().cachingSha2, testsupport::CachingSha2Path::Fast);
         }
-        for (const std::string& bytes : standIn->BytesInClear()) {
-            EXPECT_EQ(bytes.find(server.Backend().AppPassword()), std::string::npos);
-        }
+        EXPECT_FALSE(standIn->SawInClear(server.Backend().AppPassword()));
     }
 }
 

@@ -66,18 +66,6 @@ MySqlStandInOptions WithSha256Account(MySqlStandInOptions options) {
     return options;
 }
 
-// The accepted one among the logins recorded: the program's attempts that it gave up on (TLS
-// that could not be agreed on) end as other records, in no fixed order with it.
-std::vector<LoginRecord> AcceptedLogins(const MySqlStandIn& standIn) {
-    std::vector<LoginRecord> accepted;
-    for (const LoginRecord& login : standIn.Logins()) {
-        if (login.outcome == LoginOutcome::Accepted) {
-            accepted.push_back(login);
-        }
-    }
-    return accepted;
-}
-
 class OurConnectionThroughTheStandIn : public testing::TestWithParam<ServerPlayed> {
 protected:
     TestServer& server = TestServer::Shared();
@@ -101,7 +89,7 @@ TEST_P(OurConnectionThroughTheStandIn, LogsInFullThenFastAndRunsItsStatementsOnT
         StandInStation station(server, standIn);
         EXPECT_EQ(Value(station, "SELECT CURRENT_USER()"), server.AppUser() + "@127.0.0.1");
         EXPECT_EQ(Value(station, "SELECT DATABASE()"), server.Database());
-        const std::vector<LoginRecord> accepted = AcceptedLogins(standIn);
+        const std::vector<LoginRecord> accepted = standIn.AcceptedLogins();
         ASSERT_EQ(accepted.size(), login + 1);
         EXPECT_EQ(accepted.back().method, played.method);
         EXPECT_EQ(accepted.back().cachingSha2, expected[login]) << "login " << login;
@@ -112,9 +100,7 @@ TEST_P(OurConnectionThroughTheStandIn, LogsInFullThenFastAndRunsItsStatementsOnT
                                       (cachingSha2 && expected[login] == CachingSha2Path::Full);
         EXPECT_EQ(accepted.back().publicKeyRequested, sendsThePassword && !played.overTls);
     }
-    for (const std::string& bytes : standIn.BytesInClear()) {
-        EXPECT_EQ(bytes.find(server.AppPassword()), std::string::npos);
-    }
+    EXPECT_FALSE(standIn.SawInClear(server.AppPassword()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -158,9 +158,7 @@ TEST_P(OurConnectionAskedToSwitch, NeverHandsOverThePassword) {
             EXPECT_EQ(login.switchAnswer->bytes, c.answer);
         }
     }
-    for (const std::string& bytes : standIn.BytesInClear()) {
-        EXPECT_EQ(bytes.find(server.AppPassword()), std::string::npos);
-    }
+    EXPECT_FALSE(standIn.SawInClear(server.AppPassword()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,9 +3,7 @@
 #include "tests/support/TestServer.h"
 
 #ifndef _WIN32
-#include "tests/support/Processes.h"
-
-#include <unistd.h>
+#include "tests/support/FolderWatchdog.h"
 #endif
 
 #include <cstdio>
@@ -46,12 +44,8 @@ void RemoveEverything(const std::filesystem::path& folder) {
 class ProcessFolder {
 public:
     ProcessFolder()
-        : path_(MakeUniqueFolder(std::filesystem::temp_directory_path())),
-          watchdog_(RemoveWhenClosed(path_)) {}
-    ~ProcessFolder() {
-        RemoveEverything(path_);
-        close(watchdog_);
-    }
+        : path_(MakeUniqueFolder(std::filesystem::temp_directory_path())), watchdog_(path_) {}
+    ~ProcessFolder() { RemoveEverything(path_); }
     ProcessFolder(const ProcessFolder&) = delete;
     ProcessFolder& operator=(const ProcessFolder&) = delete;
 
@@ -59,7 +53,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    int watchdog_;
+    FolderWatchdog watchdog_;
 };
 #endif
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 namespace testsupport {
@@ -13,8 +14,11 @@ FolderWatchdog::FolderWatchdog(const std::filesystem::path& folder) {
     if (pipe2(ends, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot make the watchdog's pipe");
     }
+    // Tests take permissions away from files and folders; they are given back first.
+    const std::string script =
+        "cat >/dev/null; [ ! -e \"$1\" ] || { chmod -R u+rwx \"$1\"; rm -rf \"$1\"; }";
     try {
-        Spawn({"/bin/sh", "-c", "cat >/dev/null; rm -rf \"$1\"", "watchdog", folder.string()},
+        Spawn({"/bin/sh", "-c", script, "watchdog", folder.string()},
               {.log = {}, .input = ends[0]});
     } catch (...) {
         close(ends[0]);

@@ -151,6 +151,16 @@ std::vector<LoginRecord> MySqlStandIn::Logins() const {
     return state_->shared.logins;
 }
 
+std::vector<LoginRecord> MySqlStandIn::AcceptedLogins() const {
+    std::vector<LoginRecord> accepted;
+    for (const LoginRecord& login : Logins()) {
+        if (login.outcome == LoginOutcome::Accepted) {
+            accepted.push_back(login);
+        }
+    }
+    return accepted;
+}
+
 std::vector<LoginRecord> MySqlStandIn::WaitForLogins(std::size_t count,
                                                      std::chrono::milliseconds limit) const {
     return WaitForLogins(
@@ -169,6 +179,15 @@ MySqlStandIn::WaitForLogins(const std::function<bool(const std::vector<LoginReco
 std::vector<std::string> MySqlStandIn::BytesInClear() const {
     const std::lock_guard lock(state_->shared.mutex);
     return state_->shared.clearBytes;
+}
+
+bool MySqlStandIn::SawInClear(std::string_view text) const {
+    for (const std::string& bytes : BytesInClear()) {
+        if (bytes.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace testsupport

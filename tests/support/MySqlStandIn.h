@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
@@ -145,6 +146,8 @@ public:
 
     // The logins ended so far, in the order they ended.
     std::vector<LoginRecord> Logins() const;
+    // Those of them that were accepted, in the same order.
+    std::vector<LoginRecord> AcceptedLogins() const;
     // Waits until `count` logins have ended, or `enough` holds for those ended, or `limit` has
     // passed, and returns them all.
     std::vector<LoginRecord>
@@ -156,6 +159,8 @@ public:
     // Per connection, in the order they were taken: every byte the client sent while its
     // connection was not TLS (the SSLRequest alone for a connection that switched).
     std::vector<std::string> BytesInClear() const;
+    // Whether a client sent `text` in clear on any connection (a password, say).
+    bool SawInClear(std::string_view text) const;
 
 private:
     struct State;

@@ -145,26 +145,6 @@ std::string ReadFrom(int fd, std::chrono::milliseconds limit,
     return text;
 }
 
-int RemoveWhenClosed(const std::filesystem::path& folder) {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot make the watchdog's pipe");
-    }
-    // Tests take permissions away from files and folders; they are given back first.
-    const std::string script =
-        "cat >/dev/null; [ ! -e \"$1\" ] || { chmod -R u+rwx \"$1\"; rm -rf \"$1\"; }";
-    try {
-        Spawn({"/bin/sh", "-c", script, "watchdog", folder.string()},
-              {.log = {}, .input = ends[0]});
-    } catch (...) {
-        close(ends[0]);
-        close(ends[1]);
-        throw;
-    }
-    close(ends[0]);
-    return ends[1];
-}
-
 std::string FindProgram(const std::vector<std::string>& names) {
     std::vector<std::string> folders{"/usr/sbin", "/usr/bin", "/usr/local/sbin", "/usr/local/bin"};
     if (const char* path = std::getenv("PATH")) {

@@ -26,10 +26,6 @@ struct SpawnOptions {
 // Starts argv[0] (searched on PATH) with the arguments; throws when it cannot be started.
 pid_t Spawn(const std::vector<std::string>& argv, const SpawnOptions& options);
 
-// Starts a process that removes `folder` once the returned descriptor is closed, which happens
-// however this process ends (std::terminate runs no destructor). Close it to let the folder go.
-int RemoveWhenClosed(const std::filesystem::path& folder);
-
 // Waits for the process; its exit status, or -1 when it did not end within `limit`.
 int WaitFor(pid_t pid, std::chrono::milliseconds limit);
 

@@ -116,17 +116,24 @@ bool HeldBySomeoneElse(const fs::path& file) {
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// Waits, up to five seconds, until another process holds the file.
+bool BecomesHeldBySomeoneElse(const std::filesystem::path& file) {
+    for (int i = 0; i < 200; ++i) {
+        if (HeldBySomeoneElse(file)) {
+            return true;
+        }
+        Sleep(25);
+    }
+    return false;
+}
+
 TEST(WindowsFileExists, AFileHeldOpenWithoutSharingByAnotherProgramStillCounts) {
     const TemporaryFolder folder;
     WriteFile(folder / "connection.conf", "[connection]\r\n");
     const HoldingProcess holder(folder / "connection.conf");
     ASSERT_TRUE(holder.Started());
-    bool held = false;
-    for (int i = 0; i < 200 && !held; ++i) {
-        held = HeldBySomeoneElse(folder / "connection.conf");
-        Sleep(25);
-    }
-    ASSERT_TRUE(held) << "the other process never took the file";
+    ASSERT_TRUE(BecomesHeldBySomeoneElse(folder / "connection.conf"))
+        << "the other process never took the file";
     EXPECT_TRUE(FileExists(folder / "connection.conf"));
 }
 
@@ -152,12 +159,8 @@ TEST(WindowsFileRead, AFileHeldOpenWithoutSharingCannotBeReadAndWindowsSaysWhy) 
     WriteFile(folder / "connection.conf", "[connection]\r\n");
     const HoldingProcess holder(folder / "connection.conf");
     ASSERT_TRUE(holder.Started());
-    bool held = false;
-    for (int i = 0; i < 200 && !held; ++i) {
-        held = HeldBySomeoneElse(folder / "connection.conf");
-        Sleep(25);
-    }
-    ASSERT_TRUE(held) << "the other process never took the file";
+    ASSERT_TRUE(BecomesHeldBySomeoneElse(folder / "connection.conf"))
+        << "the other process never took the file";
     try {
         ReadFileBytes(folder / "connection.conf");
         FAIL() << "read";

@@ -307,6 +307,14 @@ protected:
         }
     }
 
+    // Presses the button, expects the box that says the accreditor was registered, and
+    // dismisses it.
+    void PressAndDismissTheSuccessBox() const {
+        PressTheButton();
+        EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
+        PressOk(kSuccessCaption);
+    }
+
     // Makes the main window the window manager's active window, the one keys go to.
     void ActivateMainWindow() const {
         const std::string window =
@@ -609,9 +617,7 @@ TEST_F(ProgramUnderWine, AWrongPasswordIsReportedAndAFixedFileWorksOnTheNextPres
     PressOk(kErrorCaption);
 
     WriteConnectionFile(testsupport::ConnectionFileFor(server));
-    PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
-    PressOk(kSuccessCaption);
+    PressAndDismissTheSuccessBox();
     EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
@@ -661,30 +667,11 @@ TEST_F(ProgramUnderWine, AServerDownAtShowIsReachedOnTheNextPressOnceUp) {
     EXPECT_TRUE(window.Child("Button")->enabled);
 
     server.Start();
-    PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
-    PressOk(kSuccessCaption);
+    PressAndDismissTheSuccessBox();
     EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(testsupport::AccreditorRows(server), AccreditorsWithTheNewOne());
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
-}
-
-std::vector<testsupport::LoginRecord> AcceptedLogins(const testsupport::MySqlStandIn& standIn) {
-    std::vector<testsupport::LoginRecord> accepted;
-    for (const testsupport::LoginRecord& login : standIn.Logins()) {
-        if (login.outcome == testsupport::LoginOutcome::Accepted) {
-            accepted.push_back(login);
-        }
-    }
-    return accepted;
-}
-
-void ExpectThePasswordNeverInClear(const testsupport::MySqlStandIn& standIn,
-                                   const std::string& password) {
-    for (const std::string& bytes : standIn.BytesInClear()) {
-        EXPECT_EQ(bytes.find(password), std::string::npos);
-    }
 }
 
 // The servers of the operators' sites that Wine can show, each through a whole run: the press
@@ -700,9 +687,7 @@ TEST_P(ProgramUnderWineOnTheServer, RegistersThenFindsItRegistered) {
     StartProgram();
     EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
     EXPECT_FALSE(WindowShowing(kErrorCaption));
-    PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
-    PressOk(kSuccessCaption);
+    PressAndDismissTheSuccessBox();
     EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 
@@ -713,13 +698,13 @@ TEST_P(ProgramUnderWineOnTheServer, RegistersThenFindsItRegistered) {
     EXPECT_EQ(testsupport::LinkRows(field.Backend()), kCreatedLink);
 
     if (const testsupport::MySqlStandIn* standIn = field.StandIn()) {
-        const std::vector<testsupport::LoginRecord> accepted = AcceptedLogins(*standIn);
+        const std::vector<testsupport::LoginRecord> accepted = standIn->AcceptedLogins();
         ASSERT_EQ(accepted.size(), 2u);
         if (accepted.front().method == "caching_sha2_password") {
             EXPECT_EQ(accepted.front().cachingSha2, testsupport::CachingSha2Path::Full);
             EXPECT_EQ(accepted.back().cachingSha2, testsupport::CachingSha2Path::Fast);
         }
-        ExpectThePasswordNeverInClear(*standIn, field.Backend().AppPassword());
+        EXPECT_FALSE(standIn->SawInClear(field.Backend().AppPassword()));
     }
 }
 
@@ -751,12 +736,10 @@ TEST_F(ProgramUnderWine, AMySql8FullLoginWithoutTlsNeedsRsaWhichWineLacks) {
     linuxStation.connection.SetServer(field.StandIn()->Host());
     linuxStation.connection.SetPort(field.StandIn()->Port());
     ASSERT_EQ(testsupport::SelectOne(linuxStation.connection), 1);
-    PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
-    PressOk(kSuccessCaption);
-    EXPECT_EQ(AcceptedLogins(*field.StandIn()).back().cachingSha2,
+    PressAndDismissTheSuccessBox();
+    EXPECT_EQ(field.StandIn()->AcceptedLogins().back().cachingSha2,
               testsupport::CachingSha2Path::Fast);
-    ExpectThePasswordNeverInClear(*field.StandIn(), server.AppPassword());
+    EXPECT_FALSE(field.StandIn()->SawInClear(server.AppPassword()));
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
 
@@ -789,7 +772,7 @@ TEST_P(ProgramUnderWineAskedToSwitch, RefusesWithoutAnswering) {
             EXPECT_EQ(login.switchAnswer->bytes, std::nullopt);
         }
     }
-    ExpectThePasswordNeverInClear(standIn, server.AppPassword());
+    EXPECT_FALSE(standIn.SawInClear(server.AppPassword()));
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
 
@@ -868,9 +851,7 @@ TEST_F(ProgramUnderWine, AConnectionFileHeldByAnotherProgramIsNamedWithWindowsRe
 
     kill(holder.pid, SIGKILL);
     testsupport::WaitFor(holder.pid, kWait);
-    PressTheButton();
-    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
-    PressOk(kSuccessCaption);
+    PressAndDismissTheSuccessBox();
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
