@@ -12,7 +12,7 @@ quick=()
 
 bash scripts/bootstrap.sh
 bash scripts/build-windows.sh --all >/dev/null
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash scripts/configure-linux.sh build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel --target criar-credenciadora-rede crd-bench crd-bench-wine
 
 report=$(mktemp)

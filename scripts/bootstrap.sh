@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libx11-dev
-  libmariadb-dev
+  patch xz-utils zlib1g-dev  # Connector/C, built from Debian's source (scripts/connector-c.sh)
   libgtest-dev googletest
   libssl-dev openssl
   mariadb-server mariadb-client

@@ -15,7 +15,7 @@ targets=(--target criar-credenciadora-rede)
 [ "${1:-}" = "--all" ] && targets=()
 
 bash scripts/bootstrap-windows.sh
-connector=$(bash scripts/connector-c-windows.sh build-windows | tail -n 1)
+connector=$(bash scripts/connector-c.sh windows | tail -n 1)
 # What goes into the program, also kept in build-windows/components.txt; the notices must name it.
 bash scripts/windows-components.sh "$connector" build-windows/components.txt
 # CMake reads the toolchain only when it first configures a build folder, and warns of it as

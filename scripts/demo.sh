@@ -25,7 +25,7 @@ done
 [ -n "${DISPLAY:-}" ] || headless=1
 
 bash scripts/bootstrap.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash scripts/configure-linux.sh build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel --target criar-credenciadora-rede crd-sample-server
 
 sample="${CRD_SAMPLE_FOLDER:-$root/.sample}"

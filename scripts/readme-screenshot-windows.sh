@@ -12,7 +12,7 @@ unset LANGUAGE
 
 bash scripts/build-windows.sh --all >/dev/null
 bash scripts/bootstrap.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash scripts/configure-linux.sh build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel --target crd-sample-server >/dev/null
 
 caption='Criar credenciadora REDE (ELO Benefícios)'

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # GCC's sanitizer runtimes come with the build packages: nothing extra to install.
 bash scripts/bootstrap.sh
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+bash scripts/configure-linux.sh --sanitize build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan --parallel
 # Qt wants a runtime folder of the user's alone; without one it makes /tmp/runtime-$USER and

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/bootstrap.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+bash scripts/configure-linux.sh build -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel
 
 # Qt wants a runtime folder of the user's alone; without one it makes /tmp/runtime-$USER and

@@ -15,7 +15,7 @@ unset LANGUAGE
 
 bash scripts/build-windows.sh --all
 bash scripts/bootstrap.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+bash scripts/configure-linux.sh build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel --target program_wine_tests
 
 work=$(mktemp -d)

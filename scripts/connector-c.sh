@@ -1,51 +1,55 @@
 #!/usr/bin/env bash
-# Builds MariaDB Connector/C as a static library for 32-bit Windows with MinGW-w64, from the
-# libmariadb/ folder of Debian's source package of MariaDB (main suite), once per build folder
-# and version. Prints the install folder (headers and libmariadbclient.a) as its last line; every
+# Builds MariaDB Connector/C as a static library, from the libmariadb/ folder of Debian's source
+# package of MariaDB (main suite), with the patches in cmake/patches/, once per clone, version and
+# platform. Prints the install folder (headers and libmariadbclient.a) as its last line; every
 # other message goes to standard error.
 #
-#   scripts/connector-c-windows.sh BUILD_FOLDER
+#   scripts/connector-c.sh windows          for the Windows program: 32-bit, MinGW-w64, Schannel
+#   scripts/connector-c.sh linux            for the Linux program, its tests and the benchmark:
+#                                           OpenSSL
+#   scripts/connector-c.sh linux-sanitize   the same, built with AddressSanitizer and
+#                                           UndefinedBehaviorSanitizer for scripts/sanitize.sh
 #
-# Everything it makes stays in BUILD_FOLDER/connector-c/: a private apt configuration (apt/) that
-# leaves the system's sources, lists and caches alone, and one folder per Debian version holding
-# the extracted source, the build and the install. The install folder's .source names the Debian
-# version and the SHA-256 of the upstream tarball it was built from.
+# Both programs link the same library from the same source, so that they log in alike and what the
+# Linux tests prove of a login holds for the Windows program too.
+#
+# Everything it makes stays in build-connector-c/: a private apt configuration (apt/) that leaves
+# the system's sources, lists and caches alone, and one folder per Debian version holding the
+# extracted libmariadb/ with Debian's own patches (source/, kept, so that every platform builds
+# from it without the network) and one folder per platform with its patched copy, build and
+# install. The install folder's .source names the Debian version and the SHA-256 of the upstream
+# tarball it was built from.
 #
 # Only the main suite's source can be downloaded: the security suite's source files are not
 # served, so a security update of MariaDB reaches this build with Debian's next point release.
-# The main suite keeps only its newest version, so what a fresh build folder gets moves on with
-# the point releases; the build names what it got, and CI compares that with
-# THIRD-PARTY-NOTICES.txt.
+# The main suite keeps only its newest version, so what a fresh clone gets moves on with the
+# point releases; a clone that has a version's source keeps building that one. The builds name
+# what they got, and CI compares that with THIRD-PARTY-NOTICES.txt.
 set -euo pipefail
 unset CDPATH
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 BUILD_FOLDER" >&2
-  exit 2
-fi
+usage() { echo "usage: $0 windows|linux|linux-sanitize" >&2; exit 2; }
+[ $# -eq 1 ] || usage
+platform=$1
+case "$platform" in windows | linux | linux-sanitize) ;; *) usage ;; esac
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-mkdir -p "$1/connector-c"
-root=$(cd "$1/connector-c" && pwd)
+mkdir -p "$repo/build-connector-c"
+root="$repo/build-connector-c"
 apt_dir="$root/apt"
 source_package=mariadb
 export LC_ALL=C.UTF-8
 
 say() { printf '%s\n' "$*" >&2; }
-die() { say "connector-c-windows: $*"; exit 1; }
+die() { say "connector-c: $*"; exit 1; }
 
-# The options that make the library fit a single self-contained program: TLS through Schannel,
-# the authentication plugins of MariaDB and MySQL 8 servers built in, no plugin built as a DLL,
-# no remote_io (curl), the bundled zlib, and no LOAD DATA LOCAL, which the program never sends.
-connector_options=(
-  -DCMAKE_BUILD_TYPE=Release
-  -DWITH_SSL=SCHANNEL
+# What every platform's library is: the authentication plugins of MariaDB and MySQL 8 servers
+# built in and no other, no plugin built to be loaded from disk, no remote_io (curl), and no LOAD
+# DATA LOCAL, which the program never sends.
+common_options=(
   -DWITH_UNIT_TESTS=OFF
   -DWITH_CURL=OFF
-  -DWITH_EXTERNAL_ZLIB=OFF
   -DWITH_ICONV=OFF
-  -DWITH_MSI=OFF
-  -DWITH_SIGNCODE=OFF
   -DENABLED_LOCAL_INFILE=OFF
   -DCLIENT_PLUGIN_MYSQL_NATIVE_PASSWORD=STATIC
   -DCLIENT_PLUGIN_CACHING_SHA2_PASSWORD=STATIC
@@ -55,16 +59,46 @@ connector_options=(
   -DCLIENT_PLUGIN_MYSQL_OLD_PASSWORD=OFF
   -DCLIENT_PLUGIN_MYSQL_CLEAR_PASSWORD=OFF
   -DCLIENT_PLUGIN_AUTH_GSSAPI_CLIENT=OFF
-  -DCLIENT_PLUGIN_PVIO_SHMEM=STATIC
   -DCLIENT_PLUGIN_ZSTD=OFF
   -DCLIENT_PLUGIN_REMOTE_IO=OFF
   -DCLIENT_PLUGIN_REPLICATION=OFF
 )
+case "$platform" in
+  windows)
+    # A single self-contained program: TLS through Windows' own Schannel, the bundled zlib, the
+    # shared-memory transport built in rather than left as a DLL.
+    connector_options=(-DCMAKE_BUILD_TYPE=Release -DWITH_SSL=SCHANNEL -DWITH_EXTERNAL_ZLIB=OFF
+      -DWITH_MSI=OFF -DWITH_SIGNCODE=OFF -DCLIENT_PLUGIN_PVIO_SHMEM=STATIC "${common_options[@]}")
+    c_flags=()
+    ;;
+  linux | linux-sanitize)
+    # TLS through Debian's OpenSSL, and Debian's zlib, both shared as the rest of the Linux
+    # program's libraries: a bundled zlib linked in would also answer Qt's calls into zlib.
+    # Connector/C makes every warning an error on Linux, and GCC 12 warns of a variable that it
+    # cannot see set in the replication code (which the program does not use).
+    connector_options=(-DWITH_SSL=OPENSSL -DWITH_EXTERNAL_ZLIB=ON
+      -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF "${common_options[@]}")
+    if [ "$platform" = linux ]; then
+      connector_options=(-DCMAKE_BUILD_TYPE=Release "${connector_options[@]}")
+      c_flags=()
+    else
+      # The same flags as scripts/sanitize.sh gives the program, so that the sanitizers see the
+      # library's code too, our patches among it.
+      connector_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${connector_options[@]}")
+      c_flags=(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer -g -O1)
+    fi
+    ;;
+esac
 
 install_missing_tools() {
-  # The cross compiler, CMake and Ninja, and what unpacks and patches the source; the installer's
-  # messages are not our output.
-  bash "$repo/scripts/bootstrap-windows.sh" patch xz-utils >&2
+  # The compiler, CMake and Ninja, and what unpacks and patches the source (for Linux also
+  # OpenSSL's and zlib's headers); the installer's messages are not our output.
+  if [ "$platform" = windows ]; then
+    bash "$repo/scripts/bootstrap-windows.sh" patch xz-utils >&2
+  else
+    bash "$repo/scripts/bootstrap.sh" patch xz-utils zlib1g-dev >&2
+  fi
 }
 
 main_suite() {
@@ -266,57 +300,93 @@ debian_tarball() {
 
 repo_patches() { find "$repo/cmake/patches" -maxdepth 1 -name '*.patch' | sort; }
 
-# What the install was made from besides the version: a change to the options or the patches
-# makes the next run build again.
+version_folder() { printf '%s\n' "$root/$(folder_version "$1")"; }
+platform_folder() { printf '%s\n' "$(version_folder "$1")/$platform"; }
+
+# Connector/C leaves __FILE__ in the library; its paths are written from the platform folder on,
+# so that builds in folders of different names give the same bytes.
+prefix_map_flag() { printf '%s\n' "-ffile-prefix-map=$1/=connector-c/"; }
+
+# What the install was made from besides the version: a change to the options, the flags or the
+# patches makes the next run build again.
 recipe() {
-  printf '%s\n' "${connector_options[@]}" "$(prefix_map_flag "VERSION_FOLDER")"
+  printf '%s\n' "$platform" "${connector_options[@]}" "${c_flags[@]}" \
+    "$(prefix_map_flag PLATFORM_FOLDER)"
   repo_patches | xargs -r sha256sum | sed "s|$repo/||"
-  sha256sum "$repo/cmake/mingw-w64-i686.cmake" | sed "s|$repo/||"
+  if [ "$platform" = windows ]; then
+    sha256sum "$repo/cmake/mingw-w64-i686.cmake" | sed "s|$repo/||"
+  fi
 }
 
 installed() {
   local stamp
-  stamp="$root/$(folder_version "$1")/install/.recipe"
+  stamp="$(platform_folder "$1")/install/.recipe"
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(recipe)" ]
-}
-
-extract_libmariadb() {
-  local version=$1 source=$2 tarball top
-  tarball=$(orig_tarball "$version")
-  top=$(tar -tf "$tarball" 2>/dev/null | head -n 1 || true)
-  top=${top%%/*}
-  [ -n "$top" ] || die "cannot read $tarball"
-  rm -rf "$source"
-  mkdir -p "$source"
-  tar -xf "$tarball" -C "$source" --strip-components=2 "$top/libmariadb"
-  [ -f "$source/CMakeLists.txt" ] || die "$tarball has no $top/libmariadb/CMakeLists.txt"
 }
 
 # Debian's own patches that touch libmariadb/ are applied first, so the library is the one that
 # Debian ships; a patch that also touches the server cannot be split here and stops the build.
-debian_patches_applied=()
 apply_debian_patches() {
-  local version=$1 source=$2 debian work patch
+  local version=$1 source=$2 debian work patch applied=()
   debian=$(debian_tarball "$version")
-  [ -n "$debian" ] || return 0
-  work=$(mktemp -d "$root/debian.XXXXXX")
-  tar -xf "$apt_dir/downloads/$debian" -C "$work" debian/patches 2>/dev/null || true
-  if [ -f "$work/debian/patches/series" ]; then
-    while read -r patch _; do
-      case "$patch" in '' | '#'*) continue ;; esac
-      local targets
-      targets=$(sed -n 's/^+++ \([^[:space:]]*\).*/\1/p' "$work/debian/patches/$patch")
-      printf '%s\n' "$targets" | grep -q '^[^/]*/libmariadb/' || continue
-      if printf '%s\n' "$targets" | grep -vq '^[^/]*/libmariadb/'; then
-        rm -rf "$work"
-        die "Debian's patch $patch touches libmariadb/ and the server together"
-      fi
-      say "Applying Debian's $patch"
-      debian_patches_applied+=("$patch")
-      patch -d "$source" -p2 --forward --batch --quiet <"$work/debian/patches/$patch" >&2
-    done <"$work/debian/patches/series"
+  if [ -n "$debian" ]; then
+    work=$(mktemp -d "$root/debian.XXXXXX")
+    tar -xf "$apt_dir/downloads/$debian" -C "$work" debian/patches 2>/dev/null || true
+    if [ -f "$work/debian/patches/series" ]; then
+      while read -r patch _; do
+        case "$patch" in '' | '#'*) continue ;; esac
+        local targets
+        targets=$(sed -n 's/^+++ \([^[:space:]]*\).*/\1/p' "$work/debian/patches/$patch")
+        printf '%s\n' "$targets" | grep -q '^[^/]*/libmariadb/' || continue
+        if printf '%s\n' "$targets" | grep -vq '^[^/]*/libmariadb/'; then
+          rm -rf "$work"
+          die "Debian's patch $patch touches libmariadb/ and the server together"
+        fi
+        say "Applying Debian's $patch"
+        applied+=("$patch")
+        patch -d "$source" -p2 --forward --batch --quiet <"$work/debian/patches/$patch" >&2
+      done <"$work/debian/patches/series"
+    fi
+    rm -rf "$work"
   fi
-  rm -rf "$work"
+  printf '%s\n' "${applied[*]:-none}" >"$source/.debian-patches"
+}
+
+# The value of a "#define NAME "value"" line.
+defined_string() { sed -n "s/^#define $1 \"\\([^\"]*\\)\".*/\\1/p" "$2" | head -n 1; }
+
+# Unpacks libmariadb/ of a downloaded version with Debian's patches into the version's source/,
+# names what it came from in source/.record (the zlib Connector/C bundles, the Debian version, and
+# the upstream tarball's SHA-256, which apt checked against the signed index), and removes the
+# downloads, which are large.
+extract_source() {
+  local version=$1 folder source tarball top
+  folder=$(version_folder "$version")
+  source="$folder/source"
+  tarball=$(orig_tarball "$version")
+  top=$(tar -tf "$tarball" 2>/dev/null | head -n 1 || true)
+  top=${top%%/*}
+  [ -n "$top" ] || die "cannot read $tarball"
+  rm -rf "$source" "$folder/source.partial"
+  mkdir -p "$folder/source.partial"
+  tar -xf "$tarball" -C "$folder/source.partial" --strip-components=2 "$top/libmariadb"
+  [ -f "$folder/source.partial/CMakeLists.txt" ] ||
+    die "$tarball has no $top/libmariadb/CMakeLists.txt"
+  apply_debian_patches "$version" "$folder/source.partial"
+  {
+    printf 'zlib: %s\n' "$(defined_string ZLIB_VERSION "$folder/source.partial/external/zlib/zlib.h")"
+    printf 'source-package: %s\n' "$source_package"
+    printf 'version: %s\n' "$version"
+    printf 'tarball: %s\n' "${tarball##*/}"
+    printf 'sha256: %s\n' "$(sha256sum "$tarball" | cut -d' ' -f1)"
+    printf 'debian-patches: %s\n' "$(cat "$folder/source.partial/.debian-patches")"
+  } >"$folder/source.partial/.record"
+  rm -f "$folder/source.partial/.debian-patches"
+  # Whole or not at all: an interrupted unpacking leaves no source/ to build from.
+  mv "$folder/source.partial" "$source"
+  local files
+  files="$apt_dir/downloads/${source_package}_$(folder_version "$version")"
+  rm -f "$files"* "${files%-*}.orig"*
 }
 
 apply_repo_patches() {
@@ -328,76 +398,79 @@ apply_repo_patches() {
   done < <(repo_patches)
 }
 
-# Connector/C leaves __FILE__ in the library; its paths are written from the version folder on,
-# so that builds in folders of different names give the same bytes.
-prefix_map_flag() { printf '%s\n' "-ffile-prefix-map=$1/=connector-c/"; }
-
-# The value of a "#define NAME "value"" line.
-defined_string() { sed -n "s/^#define $1 \"\\([^\"]*\\)\".*/\\1/p" "$2" | head -n 1; }
-
-# Names what the install was built from, for the notices: Connector/C's own version and the zlib
-# it bundles, the Debian version, and the upstream tarball's SHA-256 (apt checked the tarball
-# against the signed index).
-write_source_record() {
-  local version=$1 source=$2 install=$3 tarball
-  tarball=$(orig_tarball "$version")
-  {
-    printf 'connector-c: %s\n' \
-      "$(defined_string MARIADB_PACKAGE_VERSION "$install/include/mariadb/mariadb_version.h")"
-    printf 'zlib: %s\n' "$(defined_string ZLIB_VERSION "$source/external/zlib/zlib.h")"
-    printf 'source-package: %s\n' "$source_package"
-    printf 'version: %s\n' "$version"
-    printf 'tarball: %s\n' "${tarball##*/}"
-    printf 'sha256: %s\n' "$(sha256sum "$tarball" | cut -d' ' -f1)"
-    printf 'debian-patches: %s\n' "${debian_patches_applied[*]:-none}"
-  } >"$install/.source"
+toolchain_options() {
+  if [ "$platform" = windows ]; then
+    printf '%s\n' "-DCMAKE_TOOLCHAIN_FILE=$repo/cmake/mingw-w64-i686.cmake"
+  fi
 }
 
 build() {
   local version=$1 folder source build install log
-  folder="$root/$(folder_version "$version")"
+  folder=$(platform_folder "$version")
   source="$folder/src" build="$folder/build" install="$folder/install"
   log="$folder/build.log"
-  say "Building Connector/C from $source_package $version (log: $log)"
-  extract_libmariadb "$version" "$source"
-  apply_debian_patches "$version" "$source"
+  say "Building Connector/C for $platform from $source_package $version (log: $log)"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp -a "$(version_folder "$version")/source" "$source"
   apply_repo_patches "$source"
-  rm -rf "$build" "$install"
-  if ! cmake -S "$source" -B "$build" -G Ninja --no-warn-unused-cli \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-i686.cmake" \
-    -DCMAKE_INSTALL_PREFIX="$install" -DCMAKE_C_FLAGS="$(prefix_map_flag "$folder")" \
+  local toolchain=()
+  mapfile -t toolchain < <(toolchain_options)
+  if ! cmake -S "$source" -B "$build" -G Ninja --no-warn-unused-cli "${toolchain[@]}" \
+    -DCMAKE_INSTALL_PREFIX="$install" \
+    -DCMAKE_C_FLAGS="$(prefix_map_flag "$folder") ${c_flags[*]}" \
     "${connector_options[@]}" >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     die "configuring Connector/C failed"
   fi
-  # A plugin left to be loaded from a DLL would be looked for on disk at run time.
+  # A plugin left to be loaded from a shared library would be looked for on disk at run time.
   if ! grep -q '^-- Dynamic PLUGINS *$' "$log"; then
     grep '^-- Dynamic PLUGINS' "$log" >&2 || true
-    die "the configuration still builds plugins as DLLs"
+    die "the configuration still builds plugins as shared libraries"
   fi
-  if ! cmake --build "$build" --target mariadbclient >>"$log" 2>&1 ||
+  # The static library alone for Windows. Its Linux install wants everything beside it (the shared
+  # library, mariadb_config, the link named libmariadb.a), none of which is linked here.
+  local targets=()
+  [ "$platform" != windows ] || targets=(--target mariadbclient)
+  if ! cmake --build "$build" "${targets[@]}" >>"$log" 2>&1 ||
     ! cmake --install "$build" --component Development >>"$log" 2>&1; then
     tail -n 30 "$log" >&2
     die "building Connector/C failed"
   fi
-  write_source_record "$version" "$source" "$install"
+  # What the install was built from, for the notices: Connector/C's own version first.
+  {
+    printf 'connector-c: %s\n' \
+      "$(defined_string MARIADB_PACKAGE_VERSION "$install/include/mariadb/mariadb_version.h")"
+    cat "$source/.record"
+  } >"$install/.source"
   recipe >"$install/.recipe"
-  # The install is all that is reused; the downloaded tarballs are large.
-  local files
-  files="$apt_dir/downloads/${source_package}_$(folder_version "$version")"
-  rm -f "$files"* "${files%-*}.orig"*
 }
 
-# The newest version already built here with today's recipe, if any.
-newest_built_version() {
-  local stamp built=()
-  for stamp in "$root"/*/install/.recipe; do
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(recipe)" ]; then
-      stamp=${stamp%/install/.recipe}
-      built+=("${stamp##*/}")
-    fi
+# The newest version of which this clone holds something: an install of this platform with
+# today's recipe (first), or an unpacked source to build it from.
+newest_version_with() {
+  local pattern=$1 path found=()
+  for path in "$root"/*/$pattern; do
+    [ -e "$path" ] || continue
+    path=${path#"$root"/}
+    found+=("${path%%/*}")
   done
-  [ ${#built[@]} -eq 0 ] || printf '%s\n' "${built[@]}" | sort_versions_descending | head -n 1
+  [ ${#found[@]} -eq 0 ] || printf '%s\n' "${found[@]}" | sort_versions_descending | head -n 1
+}
+
+newest_installed_version() {
+  local version
+  while read -r version; do
+    [ -n "$version" ] || continue
+    if installed "$version"; then
+      printf '%s\n' "$version"
+      return
+    fi
+  done < <(for stamp in "$root"/*/"$platform"/install/.recipe; do
+    [ -f "$stamp" ] || continue
+    stamp=${stamp#"$root"/}
+    printf '%s\n' "${stamp%%/*}"
+  done | sort_versions_descending)
 }
 
 main() {
@@ -405,29 +478,33 @@ main() {
   exec 9>"$root/.lock"
   flock 9
 
-  # A build made here before is used again without asking the archive: the Windows build then
-  # needs no network. Removing BUILD_FOLDER/connector-c takes the newest version again.
-  local built
-  built=$(newest_built_version)
-  if [ -n "$built" ]; then
-    printf '%s\n' "$root/$built/install"
+  # What this clone holds already is used again without asking the archive: the build then needs
+  # no network, and every platform builds the version that the first one fetched. Removing
+  # build-connector-c/ takes the newest version again.
+  local version
+  version=$(newest_installed_version)
+  if [ -n "$version" ]; then
+    printf '%s\n' "$(platform_folder "$version")/install"
+    return
+  fi
+  version=$(newest_version_with source/.record)
+  if [ -n "$version" ]; then
+    build "$version"
+    printf '%s\n' "$(platform_folder "$version")/install"
     return
   fi
 
   write_private_apt_configuration
   update_private_lists
 
-  local versions version
+  local versions
   versions=$(versions_newest_first)
   [ -n "$versions" ] || die "no source package $source_package in the main suite"
   while read -r version; do
-    if installed "$version"; then
-      printf '%s\n' "$root/$(folder_version "$version")/install"
-      return
-    fi
     if download "$version"; then
+      extract_source "$version"
       build "$version"
-      printf '%s\n' "$root/$(folder_version "$version")/install"
+      printf '%s\n' "$(platform_folder "$version")/install"
       return
     fi
     say "The source of $source_package $version did not download; trying an older version"
