@@ -16,31 +16,68 @@ namespace db {
 namespace {
 
 // libmariadb waits for the kernel by default, which can freeze the window for minutes on an
-// address that drops packets. It covers the server's greeting and the TLS handshake too, so an
-// address that accepts but never speaks also fails within it.
+// address that drops packets. It bounds each wait of the opening, the server's greeting and each
+// step of the TLS handshake and of the login among them, so an address that accepts but never
+// speaks also fails within it.
 constexpr std::chrono::seconds kConnectTimeout{15};
 
-// How one attempt asks for TLS. The library takes any TLS option for a promise that the channel
-// is encrypted, even where the server offered no TLS and the session went on in the clear; its
-// caching_sha2_password login then sends the password as it stands. So TLS without verification
-// is only asked for once the server has shown that it offers it.
+// How one attempt asks for TLS.
 enum class Encryption {
-    // Only finds out whether the server offers TLS; it never gets as far as the login. With
-    // certificate verification the library refuses a server that offers no TLS before anything
-    // is sent to it, and a cipher that no TLS library knows ends TLS with one that offers it at
-    // once, before any handshake. The station has nothing to verify a certificate against, so a
-    // handshake here would only load the system's trusted certificates, and on Windows build a
-    // chain to them, to fail all the same.
-    Probe,
-    // TLS, the certificate taken as it comes.
-    Unverified,
-    // No TLS option at all.
+    // TLS whenever this connection's own greeting offers it, the certificate taken as it comes
+    // (the station has nothing to verify it against); without it where the greeting offers none.
+    // The library's SHA-2 logins are mended to send the password as it stands only inside an
+    // established TLS channel, so going on without TLS gives nothing away.
+    WhenOffered,
+    // No TLS option at all: only after a TLS handshake that failed.
     None,
 };
 
-// A cipher name that no TLS library accepts; not a TLS version either, which one library would
-// take for a list of ciphers.
-constexpr const char* kProbeOnlyCipher = "crd-probe-only";
+// What the client library moved over one connection attempt outside TLS, from its own record of
+// every read and write: how many writes went out, and when bytes last moved. When TLS is asked
+// for and offered, the first write is the request to switch to TLS and the handshake follows at
+// once, with no read or write of the library's own until it is done (the TLS code talks to the
+// socket itself); the time since the last one is then the handshake's own wait.
+struct PlainTraffic {
+    const MYSQL* mysql = nullptr;
+    int writes = 0;
+    std::chrono::steady_clock::time_point lastMoved{};
+};
+
+// The attempt this thread is making; each thread makes one at a time.
+thread_local PlainTraffic tAttemptTraffic;
+
+extern "C" void NoteTraffic(int mode, MYSQL* mysql, const unsigned char* /*buffer*/,
+                            size_t length) {
+    constexpr int kWrite = 1;
+    if (mysql != tAttemptTraffic.mysql) {
+        return;
+    }
+    // A failed read or write hands its -1 over as a length.
+    if (static_cast<long long>(length) <= 0) {
+        return;
+    }
+    if (mode == kWrite) {
+        ++tAttemptTraffic.writes;
+    }
+    tAttemptTraffic.lastMoved = std::chrono::steady_clock::now();
+}
+
+} // namespace
+} // namespace db
+
+// Connector/C's hook on every read and write of its own; exported by the library, declared in no
+// header of it.
+extern "C" int ma_pvio_register_callback(my_bool registerCallback,
+                                         void (*callback)(int mode, MYSQL* mysql,
+                                                          const unsigned char* buffer,
+                                                          size_t length));
+
+namespace db {
+namespace {
+
+// Registered once, before main() and so before any thread connects: the library's list of hooks
+// is not guarded against a change while another thread reads it.
+[[maybe_unused]] const bool kTrafficNoted = ma_pvio_register_callback(1, NoteTraffic) == 0;
 
 struct Failure {
     unsigned code = 0;
@@ -48,8 +85,10 @@ struct Failure {
     // Whether the server's greeting arrived, and whether it offered TLS.
     bool greeted = false;
     bool offeredTls = false;
-    // Whether the attempt ran out of time rather than being answered.
-    bool timedOut = false;
+    // Whether the TLS handshake began (the request to switch went out and nothing after it), and
+    // whether it ended by running out of time rather than being answered.
+    bool inTlsHandshake = false;
+    bool handshakeTimedOut = false;
 };
 
 using Attempt = std::variant<ClientHandle, Failure>;
@@ -80,22 +119,26 @@ void SetOptions(MYSQL* mysql, const ConnectionParameters& parameters, Encryption
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const std::string methods = AllowedLoginMethodOption();
     mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, methods.c_str());
-    const my_bool on = 1;
-    if (encryption == Encryption::Probe) {
-        mysql_optionsv(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
-        mysql_optionsv(mysql, MYSQL_OPT_SSL_CIPHER, kProbeOnlyCipher);
-    } else if (encryption == Encryption::Unverified) {
+    if (encryption == Encryption::WhenOffered) {
+        // This library's "enforce" asks for TLS and, with no certificate check, goes on without
+        // it where the greeting offers none.
+        const my_bool on = 1;
         mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &on);
     }
 }
 
-Failure FailureOf(MYSQL* mysql, std::chrono::steady_clock::duration took) {
+Failure FailureOf(MYSQL* mysql, Encryption encryption) {
     unsigned long capabilities = 0;
     mariadb_get_infov(mysql, MARIADB_CONNECTION_SERVER_CAPABILITIES, &capabilities);
+    Failure failure{mysql_errno(mysql), ClientErrorMessage(mysql), capabilities != 0,
+                    (capabilities & CLIENT_SSL) != 0};
+    failure.inTlsHandshake =
+        encryption == Encryption::WhenOffered && failure.offeredTls && tAttemptTraffic.writes == 1;
     // The system's timer may end a wait a little early (Windows counts in timer ticks).
-    const bool timedOut = took >= kConnectTimeout - std::chrono::seconds(1);
-    return Failure{mysql_errno(mysql), ClientErrorMessage(mysql), capabilities != 0,
-                   (capabilities & CLIENT_SSL) != 0, timedOut};
+    failure.handshakeTimedOut =
+        failure.inTlsHandshake && std::chrono::steady_clock::now() - tAttemptTraffic.lastMoved >=
+                                      kConnectTimeout - std::chrono::seconds(1);
+    return failure;
 }
 
 Attempt Connect(const ConnectionParameters& parameters, Encryption encryption) {
@@ -104,21 +147,25 @@ Attempt Connect(const ConnectionParameters& parameters, Encryption encryption) {
         return Failure{CR_OUT_OF_MEMORY, std::string(text::kClientOutOfMemory)};
     }
     SetOptions(handle.get(), parameters, encryption);
-    const auto started = std::chrono::steady_clock::now();
-    if (!mysql_real_connect(handle.get(), NullWhenEmpty(parameters.server),
-                            NullWhenEmpty(parameters.username), parameters.password.c_str(),
-                            NullWhenEmpty(parameters.database),
-                            static_cast<unsigned>(parameters.port), nullptr, 0)) {
-        return FailureOf(handle.get(), std::chrono::steady_clock::now() - started);
-    }
-    return handle;
+    tAttemptTraffic = PlainTraffic{handle.get(), 0, std::chrono::steady_clock::now()};
+    const bool connected = mysql_real_connect(
+        handle.get(), NullWhenEmpty(parameters.server), NullWhenEmpty(parameters.username),
+        parameters.password.c_str(), NullWhenEmpty(parameters.database),
+        static_cast<unsigned>(parameters.port), nullptr, 0);
+    Attempt attempt =
+        connected ? Attempt(std::move(handle)) : Attempt(FailureOf(handle.get(), encryption));
+    tAttemptTraffic = PlainTraffic{};
+    return attempt;
 }
 
-// A TLS failure that a less demanding attempt may get past; never one that ran out of time,
-// which the next attempt would most likely wait out again.
-bool IsTlsFailure(const Attempt& attempt) {
+// A TLS handshake that failed, which a connection without TLS may get past: the server offered
+// TLS in a form this client cannot agree on (only an old TLS version, say), or the connection was
+// dropped during the handshake. Never one that ran out of time, which the next connection would
+// most likely wait out again; nor a failure after the handshake, which TLS did not cause.
+bool IsFailedTlsHandshake(const Attempt& attempt) {
     const auto* failure = std::get_if<Failure>(&attempt);
-    return failure != nullptr && failure->code == CR_SSL_CONNECTION_ERROR && !failure->timedOut;
+    return failure != nullptr && failure->inTlsHandshake && !failure->handshakeTimedOut &&
+           (failure->code == CR_SSL_CONNECTION_ERROR || failure->code == CR_SERVER_LOST);
 }
 
 std::string WithSentence(std::string message, std::string_view sentence) {
@@ -163,16 +210,10 @@ void ClientHandleCloser::operator()(st_mysql* handle) const {
 }
 
 ClientHandle OpenClientSession(const ConnectionParameters& parameters) {
-    Attempt attempt = Connect(parameters, Encryption::Probe);
+    Attempt attempt = Connect(parameters, Encryption::WhenOffered);
     std::optional<Failure> tlsFailure;
-    if (IsTlsFailure(attempt) && std::get<Failure>(attempt).offeredTls) {
-        attempt = Connect(parameters, Encryption::Unverified);
-        if (IsTlsFailure(attempt)) {
-            // Offered, but not in a form this client accepts (only an old TLS version, say).
-            tlsFailure = std::get<Failure>(attempt);
-        }
-    }
-    if (IsTlsFailure(attempt)) {
+    if (IsFailedTlsHandshake(attempt)) {
+        tlsFailure = std::get<Failure>(attempt);
         attempt = Connect(parameters, Encryption::None);
     }
     if (const auto* failure = std::get_if<Failure>(&attempt)) {

@@ -66,6 +66,14 @@ MySqlStandInOptions WithSha256Account(MySqlStandInOptions options) {
     return options;
 }
 
+// A server whose default method is sha256_password: the client's first answer, in its handshake
+// response, is already the method's.
+MySqlStandInOptions WithSha256Default(MySqlStandInOptions options) {
+    options.greetingMethod = "sha256_password";
+    options.accountMethod = "sha256_password";
+    return options;
+}
+
 class OurConnectionThroughTheStandIn : public testing::TestWithParam<ServerPlayed> {
 protected:
     TestServer& server = TestServer::Shared();
@@ -124,29 +132,100 @@ INSTANTIATE_TEST_SUITE_P(
         ServerPlayed{
             "MySql80Sha256WithTls",
             Offering(WithSha256Account(MySqlStandInOptions::MySql80()), StandInTls::Offered),
+            "sha256_password", true},
+        ServerPlayed{"MySql80Sha256Default", WithSha256Default(MySqlStandInOptions::MySql80()),
+                     "sha256_password"},
+        ServerPlayed{
+            "MySql80Sha256DefaultWithTls",
+            Offering(WithSha256Default(MySqlStandInOptions::MySql80()), StandInTls::Offered),
             "sha256_password", true}),
     [](const testing::TestParamInfo<ServerPlayed>& info) { return info.param.name; });
 
-// Finding out that the server offers TLS takes a connection of its own, which must leave before
-// a handshake: a whole one would check the certificate against every one the station trusts,
-// only for the check to fail.
-TEST(StandInSessions, OnlyTheSessionItselfShakesHandsOverTls) {
+struct ConnectionsOfOneOpen {
+    std::string name;
+    MySqlStandInOptions options;
+    // How each connection that one open made ended, in order.
+    std::vector<LoginOutcome> outcomes;
+};
+
+void PrintTo(const ConnectionsOfOneOpen& open, std::ostream* out) {
+    *out << open.name;
+}
+
+class OneOpen : public testing::TestWithParam<ConnectionsOfOneOpen> {};
+
+// An open costs the server one connection, as any client's does: the TLS a greeting offers is
+// taken on that connection, and none is made just to find out. Only a TLS handshake that fails
+// is followed by a connection without TLS.
+TEST_P(OneOpen, MakesOneConnectionUnlessTheTlsHandshakeFails) {
     TestServer& server = TestServer::Shared();
-    const MySqlStandIn standIn(server,
-                               Offering(MySqlStandInOptions::MySql80(), StandInTls::Offered));
+    const MySqlStandIn standIn(server, GetParam().options);
     StandInStation station(server, standIn);
     EXPECT_EQ(SelectOne(station.connection), 1);
+    const std::vector<LoginOutcome>& expected = GetParam().outcomes;
+    const std::vector<LoginRecord> logins = standIn.WaitForLogins(expected.size());
+    std::vector<LoginOutcome> outcomes;
+    for (const LoginRecord& login : logins) {
+        outcomes.push_back(login.outcome);
+    }
+    EXPECT_EQ(outcomes, expected);
+    // Nothing more arrives once the open is done.
+    EXPECT_EQ(standIn.WaitForLogins(expected.size() + 1, std::chrono::milliseconds(300)).size(),
+              expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, OneOpen,
+    testing::Values(
+        ConnectionsOfOneOpen{
+            "WithoutTls", MySqlStandInOptions::MySql80(), {LoginOutcome::Accepted}},
+        ConnectionsOfOneOpen{"WithTls",
+                             Offering(MySqlStandInOptions::MySql80(), StandInTls::Offered),
+                             {LoginOutcome::Accepted}},
+        ConnectionsOfOneOpen{
+            "DemandingTls", DemandingTls(MySqlStandInOptions::MySql84()), {LoginOutcome::Accepted}},
+        ConnectionsOfOneOpen{"WithOnlyTls10",
+                             Offering(MySqlStandInOptions::MySql80(), StandInTls::OnlyTls10),
+                             {LoginOutcome::TlsHandshakeFailed, LoginOutcome::Accepted}}),
+    [](const testing::TestParamInfo<ConnectionsOfOneOpen>& info) { return info.param.name; });
+
+// Each connection goes by its own greeting. One that offers no TLS, after an earlier one did
+// (nodes behind one address that differ, a server restarted with TLS off), gets MySQL 8's full
+// login with the password encrypted by the server's key, never as it stands.
+TEST(StandInSessions, AGreetingWithoutTlsAfterOneWithItGetsThePasswordEncrypted) {
+    TestServer& server = TestServer::Shared();
+    MySqlStandInOptions options = Offering(MySqlStandInOptions::MySql80(), StandInTls::Offered);
+    options.tlsOnFirstConnectionOnly = true;
+    MySqlStandIn standIn(server, options);
+    for (int open = 0; open < 2; ++open) {
+        // Each a full login, as after a server restart.
+        standIn.ForgetCachedLogins();
+        StandInStation station(server, standIn);
+        EXPECT_EQ(SelectOne(station.connection), 1);
+    }
     const std::vector<LoginRecord> logins = standIn.WaitForLogins(2);
     ASSERT_EQ(logins.size(), 2u);
-    const auto accepted = std::find_if(logins.begin(), logins.end(), [](const LoginRecord& login) {
-        return login.outcome == LoginOutcome::Accepted;
-    });
-    ASSERT_NE(accepted, logins.end());
-    EXPECT_TRUE(accepted->overTls);
-    const LoginRecord& probe = logins.at(accepted == logins.begin() ? 1 : 0);
-    EXPECT_EQ(probe.outcome, LoginOutcome::TlsHandshakeFailed);
-    EXPECT_FALSE(probe.overTls);
-    EXPECT_TRUE(probe.user.empty());
+    EXPECT_EQ(logins[0].outcome, LoginOutcome::Accepted);
+    EXPECT_TRUE(logins[0].overTls);
+    EXPECT_EQ(logins[1].outcome, LoginOutcome::Accepted);
+    EXPECT_FALSE(logins[1].overTls);
+    EXPECT_EQ(logins[1].cachingSha2, CachingSha2Path::Full);
+    EXPECT_TRUE(logins[1].publicKeyRequested);
+    EXPECT_FALSE(standIn.SawInClear(server.AppPassword()));
+}
+
+// A server that greets late is waited for once, on the one connection of the open.
+TEST(StandInSessions, ALateGreetingIsWaitedForOnce) {
+    TestServer& server = TestServer::Shared();
+    MySqlStandInOptions options = Offering(MySqlStandInOptions::MySql80(), StandInTls::Offered);
+    options.greetingDelay = std::chrono::seconds(3);
+    const MySqlStandIn standIn(server, options);
+    StandInStation station(server, standIn);
+    EXPECT_EQ(SelectOne(station.connection), 1);
+    const std::vector<LoginRecord> logins = standIn.Logins();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].outcome, LoginOutcome::Accepted);
+    EXPECT_TRUE(logins[0].overTls);
 }
 
 TEST(StandInSessions, TwoStationsAtOnceEachKeepTheirOwnBackendSession) {

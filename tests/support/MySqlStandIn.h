@@ -49,6 +49,11 @@ struct MySqlStandInOptions {
     // MySQL 8.4 starts with mysql_native_password off: an account that uses it cannot log in.
     bool nativePasswordLoaded = true;
     StandInTls tls = StandInTls::None;
+    // The TLS above on the first connection's greeting only; the later ones offer none, as nodes
+    // behind one address that differ would, or a server restarted with TLS off.
+    bool tlsOnFirstConnectionOnly = false;
+    // How long the greeting keeps a client waiting, as a loaded server or a slow link does.
+    std::chrono::milliseconds greetingDelay{0};
     // require_secure_transport=ON: a login that did not switch to TLS is refused with error
     // 3159 once its password has been checked.
     bool requireSecureTransport = false;

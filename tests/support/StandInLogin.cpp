@@ -2,6 +2,8 @@
 
 #include "tests/support/MySqlWire.h"
 
+#include <thread>
+
 namespace testsupport {
 namespace {
 
@@ -72,6 +74,7 @@ ServerLogin::ServerLogin(PacketStream& client, const LoginSettings& settings,
 
 bool ServerLogin::Run(const BackendGreeting& backend) {
     nonce_ = logincrypto::MakeNonce();
+    std::this_thread::sleep_for(settings_.options.greetingDelay);
     SendGreeting(backend);
     try {
         ReadHandshakeResponse();

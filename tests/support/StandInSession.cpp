@@ -198,7 +198,11 @@ void ServeSession(int client, std::size_t session, StandInShared& shared) {
             PacketStream stream(
                 client, [&](std::string_view bytes) { shared.RecordClear(session, bytes); });
             const BackendGreeting greeting = ReadBackendGreeting(backend);
-            ServerLogin login(stream, shared.settings, PeerAddress(client), record, publish);
+            LoginSettings settings = shared.settings;
+            if (shared.options.tlsOnFirstConnectionOnly && session > 0) {
+                settings.tls = nullptr;
+            }
+            ServerLogin login(stream, settings, PeerAddress(client), record, publish);
             if (login.Run(greeting)) {
                 FinishLogin(stream, backend, greeting, login, shared, record, publish);
             }
