@@ -3,7 +3,7 @@
 // when TLS is not demanded. MariaDB refuses it as a wrong password, not with MySQL's error 3159;
 // the same password is taken over TLS.
 
-#include "tests/standin/MariaDbClient.h"
+#include "tests/support/MariaDbClient.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestServer.h"
 

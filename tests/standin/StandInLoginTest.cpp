@@ -2,7 +2,7 @@
 // client: each case names the server played and the client's TLS and method, and checks how the
 // client fared, what the stand-in recorded, and whether the password crossed in clear.
 
-#include "tests/standin/MariaDbClient.h"
+#include "tests/support/MariaDbClient.h"
 #include "tests/support/MySqlStandIn.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestServer.h"

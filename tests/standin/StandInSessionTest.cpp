@@ -5,7 +5,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
-#include "tests/standin/MariaDbClient.h"
+#include "tests/support/MariaDbClient.h"
 #include "tests/support/MySqlStandIn.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestCertificates.h"

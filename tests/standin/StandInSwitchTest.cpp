@@ -4,7 +4,7 @@
 // password in clear.
 
 #include "db/DatabaseError.h"
-#include "tests/standin/MariaDbClient.h"
+#include "tests/support/MariaDbClient.h"
 #include "tests/support/MySqlStandIn.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestCertificates.h"

@@ -1,4 +1,4 @@
-#include "tests/standin/MariaDbClient.h"
+#include "tests/support/MariaDbClient.h"
 
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/Processes.h"
