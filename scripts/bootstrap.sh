@@ -13,6 +13,7 @@ packages=(
   libgtest-dev googletest
   libssl-dev openssl
   mariadb-server mariadb-client
+  iproute2  # the tests' second host, a network namespace
   xvfb xdotool openbox imagemagick
   fontconfig fonts-liberation2
   "$@"

@@ -4,22 +4,20 @@
 
 #include <fcntl.h>
 #include <stdexcept>
-#include <string>
 #include <unistd.h>
 
 namespace testsupport {
 
-FolderWatchdog::FolderWatchdog(const std::filesystem::path& folder) {
+EndOfProcessWatchdog::EndOfProcessWatchdog(const std::string& script,
+                                           const std::vector<std::string>& arguments) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot make the watchdog's pipe");
     }
-    // Tests take permissions away from files and folders; they are given back first.
-    const std::string script =
-        "cat >/dev/null; [ ! -e \"$1\" ] || { chmod -R u+rwx \"$1\"; rm -rf \"$1\"; }";
+    std::vector<std::string> command{"/bin/sh", "-c", "cat >/dev/null; " + script, "watchdog"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     try {
-        Spawn({"/bin/sh", "-c", script, "watchdog", folder.string()},
-              {.log = {}, .input = ends[0]});
+        Spawn(command, {.log = {}, .input = ends[0]});
     } catch (...) {
         close(ends[0]);
         close(ends[1]);
@@ -29,8 +27,13 @@ FolderWatchdog::FolderWatchdog(const std::filesystem::path& folder) {
     pipe_ = ends[1];
 }
 
-FolderWatchdog::~FolderWatchdog() {
+EndOfProcessWatchdog::~EndOfProcessWatchdog() {
     close(pipe_);
+}
+
+// Tests take permissions away from files and folders; they are given back first.
+FolderWatchdog::FolderWatchdog(const std::filesystem::path& folder)
+    : watchdog_("[ ! -e \"$1\" ] || { chmod -R u+rwx \"$1\"; rm -rf \"$1\"; }", {folder.string()}) {
 }
 
 } // namespace testsupport

@@ -22,6 +22,19 @@ bool LocalhostResolves() {
     return resolves;
 }
 
+int ConnectTo(const std::string& host, int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (fd >= 0 && (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
+                    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 int ListenOnLoopback(int& port) {
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};

@@ -6,6 +6,9 @@
 
 namespace testsupport {
 
+// A TCP connection to an IPv4 address; -1 when it cannot be made.
+int ConnectTo(const std::string& host, int port);
+
 // A socket listening on a free loopback port, which it stores in `port`; throws when it cannot.
 int ListenOnLoopback(int& port);
 

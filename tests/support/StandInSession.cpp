@@ -1,6 +1,7 @@
 #include "tests/support/StandInSession.h"
 
 #include "tests/support/BackendLogin.h"
+#include "tests/support/Listeners.h"
 #include "tests/support/MySqlWire.h"
 #include "tests/support/TestCertificates.h"
 
@@ -44,19 +45,6 @@ int MakeWake() {
         throw std::runtime_error("cannot make the stand-in's wake-up descriptor");
     }
     return wake;
-}
-
-int ConnectTo(const std::string& host, int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    if (fd >= 0 && (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
-                    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // The client's address as MySQL names it in "Access denied" (names are not resolved here).

@@ -123,6 +123,7 @@ TestServer::TestServer(const fs::path& folder) : folder_(fs::absolute(folder)), 
 
 void TestServer::Initialise() {
     watchdogPipe_ = StartWatchdog(folder_, keepFolder_);
+    host_ = options_.address;
     port_ = FreeLoopbackPort();
     // Servers of parallel test programs must not share temporary files.
     fs::create_directories(folder_ / "tmp");
@@ -165,30 +166,35 @@ void TestServer::InstallDataFolder() {
         throw std::runtime_error("mariadb-install-db failed:\n" + TailOf(log));
     }
     std::ofstream init(folder_ / "init.sql");
-    init << "CREATE USER IF NOT EXISTS '" << adminUser_ << "'@'127.0.0.1' IDENTIFIED BY '"
+    const std::string& from = options_.clientAddress;
+    init << "CREATE USER IF NOT EXISTS '" << adminUser_ << "'@'" << from << "' IDENTIFIED BY '"
          << adminPassword_ << "';\n"
-         << "GRANT ALL ON *.* TO '" << adminUser_ << "'@'127.0.0.1' WITH GRANT OPTION;\n";
+         << "GRANT ALL ON *.* TO '" << adminUser_ << "'@'" << from << "' WITH GRANT OPTION;\n";
 }
 
 void TestServer::Start() {
     if (Running()) {
         return;
     }
-    std::vector<std::string> command{FindProgram({"mariadbd", "mysqld"}),
-                                     "--no-defaults",
-                                     "--datadir=" + (folder_ / "data").string(),
-                                     "--socket=" + (folder_ / "server.sock").string(),
-                                     "--tmpdir=" + (folder_ / "tmp").string(),
-                                     "--pid-file=" + (folder_ / "server.pid").string(),
-                                     "--log-error=" + (folder_ / "server.log").string(),
-                                     "--init-file=" + (folder_ / "init.sql").string(),
-                                     "--port=" + std::to_string(port_),
-                                     "--bind-address=127.0.0.1",
-                                     "--skip-name-resolve",
-                                     "--skip-log-bin",
-                                     "--innodb-buffer-pool-size=128M",
-                                     "--innodb-flush-log-at-trx-commit=2",
-                                     "--max-connections=500"};
+    std::vector<std::string> command = options_.launcher;
+    const std::vector<std::string> server{FindProgram({"mariadbd", "mysqld"}),
+                                          "--no-defaults",
+                                          "--datadir=" + (folder_ / "data").string(),
+                                          "--socket=" + (folder_ / "server.sock").string(),
+                                          "--tmpdir=" + (folder_ / "tmp").string(),
+                                          "--pid-file=" + (folder_ / "server.pid").string(),
+                                          "--log-error=" + (folder_ / "server.log").string(),
+                                          "--init-file=" + (folder_ / "init.sql").string(),
+                                          "--port=" + std::to_string(port_),
+                                          "--bind-address=" + options_.address,
+                                          "--skip-log-bin",
+                                          "--innodb-buffer-pool-size=128M",
+                                          "--innodb-flush-log-at-trx-commit=2",
+                                          "--max-connections=500"};
+    command.insert(command.end(), server.begin(), server.end());
+    if (!options_.resolveNames) {
+        command.push_back("--skip-name-resolve");
+    }
     command.insert(command.end(), options_.serverArguments.begin(), options_.serverArguments.end());
     if (RunningAsRoot()) {
         command.push_back("--user=root");
@@ -227,9 +233,10 @@ void TestServer::WaitUntilReady() {
 
 void TestServer::CreateDatabaseAndUsers() {
     Exec("CREATE DATABASE IF NOT EXISTS " + database_ + " CHARACTER SET utf8mb4");
-    Exec("CREATE USER IF NOT EXISTS '" + appUser_ + "'@'127.0.0.1' IDENTIFIED BY '" + appPassword_ +
-         "'");
-    Exec("GRANT SELECT, INSERT ON " + database_ + ".* TO '" + appUser_ + "'@'127.0.0.1'");
+    const std::string& from = options_.clientAddress;
+    Exec("CREATE USER IF NOT EXISTS '" + appUser_ + "'@'" + from + "' IDENTIFIED BY '" +
+         appPassword_ + "'");
+    Exec("GRANT SELECT, INSERT ON " + database_ + ".* TO '" + appUser_ + "'@'" + from + "'");
     admin_.Close();
     admin_.SetDatabase(database_);
 }

@@ -17,6 +17,14 @@ using SqlRow = std::vector<std::optional<std::string>>;
 struct TestServerOptions {
     // Further server options, such as "--autocommit=0", given on every start.
     std::vector<std::string> serverArguments;
+    // Where the server listens, and the one address its users may log in from.
+    std::string address = "127.0.0.1";
+    std::string clientAddress = "127.0.0.1";
+    // What the server is started through, such as a command that runs it on another host.
+    std::vector<std::string> launcher{};
+    // Client names looked up from their addresses (the server's default), as a server does
+    // before it counts a client's handshake errors; the harness's servers skip the look-ups.
+    bool resolveNames = false;
 };
 
 class TestCertificates;
