@@ -56,11 +56,6 @@ TestServer& ServerOf(ServerKind kind) {
     throw std::logic_error("unknown server kind");
 }
 
-int AbortedConnects(TestServer& server) {
-    return std::stoi(
-        server.Query("SHOW GLOBAL STATUS LIKE 'Aborted_connects'").at(0).at(1).value());
-}
-
 class SessionCost : public testing::TestWithParam<CostCase> {
 protected:
     TestServer& server = ServerOf(GetParam().server);

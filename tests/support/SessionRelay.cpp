@@ -249,6 +249,10 @@ SessionRelay::Passage SessionRelay::PassFromClient(const Pair& pair) {
         cut_ = true;
         return Passage::Cut;
     }
+    // A TLS handshake record (type 22, version 3.x) where a MySQL packet would stand.
+    if (closeAtTls_ && got >= 2 && buffer[0] == '\x16' && buffer[1] == '\x03') {
+        return Passage::Closed;
+    }
     return SendAll(pair.server, buffer, static_cast<std::size_t>(got)) ? Passage::Passed
                                                                        : Passage::Closed;
 }

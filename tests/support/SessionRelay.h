@@ -49,6 +49,9 @@ public:
     void CutAtStatementContaining(std::string text);
     // Sessions opened from now on pass through again; those caught in the cut stay cut.
     void Restore();
+    // From now on closes each session, on both sides, when its client starts a TLS handshake:
+    // the client's hello never arrives, as on a network that drops TLS.
+    void CloseAtEachTlsHandshake() { closeAtTls_ = true; }
 
 private:
     struct Pair {
@@ -86,6 +89,7 @@ private:
     // Where to cut, when armed.
     std::string cutAt_;
     std::atomic<bool> cut_{false};
+    std::atomic<bool> closeAtTls_{false};
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -27,4 +27,11 @@ std::vector<std::string> SessionsOf(TestServer& server, const std::string& user)
     return ids;
 }
 
+int AbortedConnects(TestServer& server) {
+    return std::stoi(server
+                         .Scalar("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                                 "WHERE VARIABLE_NAME = 'ABORTED_CONNECTS'")
+                         .value_or("0"));
+}
+
 } // namespace testsupport

@@ -32,6 +32,10 @@ std::vector<AccreditorRow> AccreditorsOneToSeven();
 // Runs "SELECT 1" on the connection, opening it first when it is closed, and returns the 1.
 int32_t SelectOne(db::TMyConnection& connection);
 
+// How many connections the server has counted as ended before their login did
+// (Aborted_connects).
+int AbortedConnects(TestServer& server);
+
 // The server session ids of a user.
 std::vector<std::string> SessionsOf(TestServer& server, const std::string& user);
 

@@ -14,7 +14,9 @@
 #include "tests/support/ProgramLog.h"
 #include "tests/support/SessionRelay.h"
 #include "tests/support/Stations.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/TwoHostNetwork.h"
 #include "tests/support/XSession.h"
 #include "tests/wine/WindowProbe.h"
 #include "tests/wine/WinePrefix.h"
@@ -729,7 +731,8 @@ TEST_F(ProgramUnderWine, AMySql8FullLoginWithoutTlsNeedsRsaWhichWineLacks) {
     StartProgram();
     EXPECT_EQ(ContentOf(AwaitWindow(kErrorCaption)), OkBox(kLoginNotCompleted));
     PressOk(kErrorCaption);
-    ASSERT_EQ(field.StandIn()->Logins().size(), 2u);
+    // One connection, which asked for the server's key.
+    ASSERT_EQ(field.StandIn()->Logins().size(), 1u);
     EXPECT_TRUE(field.StandIn()->Logins().back().publicKeyRequested);
 
     testsupport::Station linuxStation(server);
@@ -853,6 +856,135 @@ TEST_F(ProgramUnderWine, AConnectionFileHeldByAnotherProgramIsNamedWithWindowsRe
     testsupport::WaitFor(holder.pid, kWait);
     PressAndDismissTheSuccessBox();
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+// A MariaDB that speaks only TLS 1.3, which Wine's Schannel does not, as Windows before 11 does
+// not: the TLS handshake fails after it has begun.
+TestServer& ServerSpeakingOnlyTls13(bool demanded) {
+    const auto options = [](bool demanding) {
+        testsupport::TestServerOptions chosen =
+            testsupport::TlsServerOptions(testsupport::TestCertificates::Shared(), demanding);
+        chosen.serverArguments.push_back("--tls-version=TLSv1.3");
+        return chosen;
+    };
+    static TestServer offering(options(false));
+    if (!demanded) {
+        return offering;
+    }
+    static TestServer demanding(options(true));
+    return demanding;
+}
+
+// Where TLS cannot be agreed on, the one open costs the server one failed handshake and goes on
+// without TLS: the window comes without a box, and the press registers.
+TEST_F(ProgramUnderWine, ReachesAServerWhoseTlsItCannotAgreeOnWithoutTls) {
+    TestServer& tls13 = ServerSpeakingOnlyTls13(false);
+    testsupport::ResetHostTables(tls13, testsupport::AccreditorsOneToSeven());
+    const int abortedBefore = testsupport::AbortedConnects(tls13);
+    WriteConnectionFile(testsupport::ConnectionFileFor(tls13));
+    StartProgram();
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
+    EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
+    PressAndDismissTheSuccessBox();
+    EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
+    EXPECT_EQ(testsupport::LinkRows(tls13), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+    EXPECT_EQ(testsupport::AbortedConnects(tls13) - abortedBefore, 1);
+}
+
+// A server that demands the TLS this program cannot agree on refuses it; the operator reads the
+// refusal and why TLS failed, and the window stays usable.
+TEST_F(ProgramUnderWine, SaysWhyTlsFailedWhereTheServerDemandsIt) {
+    TestServer& tls13 = ServerSpeakingOnlyTls13(true);
+    WriteConnectionFile(testsupport::ConnectionFileFor(tls13));
+    StartProgram();
+    const std::string message = ContentOf(AwaitWindow(kErrorCaption)).message;
+    std::cout << "the box said: " << message << "\n";
+    EXPECT_NE(message.find(text::TlsNotEstablished("")), std::string::npos) << message;
+    PressOk(kErrorCaption);
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+// A connection dropped during its TLS handshake, right after the client's hello, is made again
+// without TLS, where the server allows it.
+TEST_F(ProgramUnderWine, AConnectionDroppedInItsTlsHandshakeIsMadeAgainWithoutTls) {
+    TestServer& offering = TestServer::SharedWithTls(false);
+    testsupport::ResetHostTables(offering, testsupport::AccreditorsOneToSeven());
+    testsupport::SessionRelay relay(offering.Host(), offering.Port());
+    relay.CloseAtEachTlsHandshake();
+    WriteConnectionFile(testsupport::ConnectionFileText(
+        offering.Host() + ":" + std::to_string(relay.Port()), offering.Database(),
+        offering.AppUser(), offering.AppPassword()));
+    StartProgram();
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
+    EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
+    PressAndDismissTheSuccessBox();
+    EXPECT_EQ(testsupport::LinkRows(offering), kCreatedLink);
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+}
+
+// A server whose default login method is sha256_password, over TLS: the first answer, in the
+// handshake response, is the password inside TLS, as MySQL's own client sends it.
+TEST_F(ProgramUnderWine, LogsInWhereSha256PasswordIsTheDefaultOverTls) {
+    testsupport::MySqlStandInOptions options = testsupport::MySqlStandInOptions::MySql80();
+    options.greetingMethod = "sha256_password";
+    options.accountMethod = "sha256_password";
+    options.tls = testsupport::StandInTls::Offered;
+    const testsupport::MySqlStandIn standIn(server, options);
+    WriteConnectionFile(
+        testsupport::ConnectionFileText(standIn.Host() + ":" + std::to_string(standIn.Port()),
+                                        server.Database(), server.AppUser(), server.AppPassword()));
+    StartProgram();
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
+    EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
+    PressAndDismissTheSuccessBox();
+    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+    const std::vector<testsupport::LoginRecord> accepted = standIn.AcceptedLogins();
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(accepted[0].method, "sha256_password");
+    EXPECT_TRUE(accepted[0].overTls);
+    EXPECT_FALSE(standIn.SawInClear(server.AppPassword()));
+}
+
+// Refused logins never get the station's address blocked (max_connect_errors), which would shut
+// out Velmarotex too: five starts with a wrong password on a server of another host, then the
+// right password logs in and registers.
+TEST_F(ProgramUnderWine, RefusedStartsDoNotGetTheStationBlocked) {
+    std::unique_ptr<testsupport::TwoHostNetwork> network;
+    try {
+        network = std::make_unique<testsupport::TwoHostNetwork>();
+    } catch (const testsupport::NetworkUnavailable& reason) {
+        GTEST_SKIP() << reason.what();
+    }
+    testsupport::TestServerOptions options;
+    options.address = network->ServerAddress();
+    options.clientAddress = network->StationAddress();
+    options.launcher = network->OnServerHost();
+    options.resolveNames = true;
+    options.serverArguments = {"--max-connect-errors=3"};
+    TestServer remote(options);
+    testsupport::ResetHostTables(remote, testsupport::AccreditorsOneToSeven());
+    const std::string address = remote.Host() + ":" + std::to_string(remote.Port());
+    for (int start = 0; start < 5; ++start) {
+        WriteConnectionFile(testsupport::ConnectionFileText(address, remote.Database(),
+                                                            remote.AppUser(), "not-the-password"));
+        StartProgram();
+        const std::string message = ContentOf(AwaitWindow(kErrorCaption)).message;
+        EXPECT_TRUE(message.starts_with("Access denied for user"))
+            << "start " << start << ": " << message;
+        PressOk(kErrorCaption);
+        AwaitWindow(kCaption);
+        ASSERT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+    }
+    WriteConnectionFile(testsupport::ConnectionFileText(address, remote.Database(),
+                                                        remote.AppUser(), remote.AppPassword()));
+    StartProgram();
+    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
+    EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
+    PressAndDismissTheSuccessBox();
+    EXPECT_EQ(testsupport::LinkRows(remote), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
 
