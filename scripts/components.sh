@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Names what the Windows program links in, as the build really uses it: Connector/C (its Debian
-# version and the SHA-256 of its upstream tarball), the zlib it bundles, the MinGW-w64 runtime
-# with winpthreads, and GCC's runtime. Writes these lines to RECORD, prints them, and checks that
-# THIRD-PARTY-NOTICES.txt names the same: in CI (CI=true) a difference fails, elsewhere it warns.
+# Names what a program links in statically, as the build really uses it: for both, Connector/C
+# (its Debian version and the SHA-256 of its upstream tarball); for the Windows program also the
+# zlib Connector/C bundles, the MinGW-w64 runtime with winpthreads, and GCC's runtime (the Linux
+# program takes zlib, OpenSSL, Qt and the C++ runtime from Debian's shared libraries). Writes
+# these lines to RECORD, prints them, and checks that THIRD-PARTY-NOTICES.txt names the same: in
+# CI (CI=true) a difference fails, elsewhere it warns.
 #
-#   scripts/windows-components.sh CONNECTOR_INSTALL_FOLDER RECORD
+#   scripts/components.sh windows|linux CONNECTOR_INSTALL_FOLDER RECORD
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 CONNECTOR_INSTALL_FOLDER RECORD" >&2
+if [ $# -ne 3 ] || { [ "$1" != windows ] && [ "$1" != linux ]; }; then
+  echo "usage: $0 windows|linux CONNECTOR_INSTALL_FOLDER RECORD" >&2
   exit 2
 fi
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 notices="$repo/THIRD-PARTY-NOTICES.txt"
-source_record="$1/.source"
-record=$2
+platform=$1
+source_record="$2/.source"
+record=$3
 
-die() { printf 'windows-components: %s\n' "$*" >&2; exit 1; }
+die() { printf 'components: %s\n' "$*" >&2; exit 1; }
 [ -f "$source_record" ] || die "$source_record is missing: build Connector/C again"
 
 field() { sed -n "s/^$1: //p" "$source_record"; }
@@ -25,16 +28,19 @@ installed() { dpkg-query -W -f="\${$2}" "$1"; }
 # A Debian version without its revision: the upstream version.
 upstream() { printf '%s\n' "${1%-*}"; }
 
-runtime_package=mingw-w64-i686-dev
-compiler_package=g++-mingw-w64-i686-posix
-compiler_version=$(installed "$compiler_package" Version)
-
-{
+connector_lines() {
   printf 'Connector/C %s: Debian source package %s, version %s\n' \
     "$(field connector-c)" "$(field source-package)" "$(field version)"
   printf 'Connector/C tarball: %s\n' "$(field tarball)"
   printf 'Connector/C tarball SHA-256: %s\n' "$(field sha256)"
   printf "Connector/C patches of Debian's applied: %s\n" "$(field debian-patches)"
+}
+
+runtime_package=mingw-w64-i686-dev
+compiler_package=g++-mingw-w64-i686-posix
+windows_lines() {
+  local compiler_version
+  compiler_version=$(installed "$compiler_package" Version)
   printf 'zlib %s: bundled in Connector/C\n' "$(field zlib)"
   printf 'MinGW-w64 runtime and winpthreads %s: Debian source package %s, version %s\n' \
     "$(upstream "$(installed "$runtime_package" source:Version)")" \
@@ -43,6 +49,11 @@ compiler_version=$(installed "$compiler_package" Version)
   printf 'libstdc++ and libgcc of GCC %s: Debian source package %s, version %s\n' \
     "${compiler_version%%-*}" "$(installed "$compiler_package" source:Package)" \
     "$(installed "$compiler_package" source:Version)"
+}
+
+{
+  connector_lines
+  [ "$platform" = linux ] || windows_lines
 } >"$record"
 cat "$record"
 
@@ -58,9 +69,13 @@ done <"$record"
   printf '    %s\n' "${missing[@]}"
   echo "To update the notices, replace the lines under \"Built from\" with"
   sed 's/^/    /' "$record"
-  echo "then read the new versions' licences (Connector/C's COPYING.LIB, debian/copyright of its"
-  echo "source package, zlib.h; /usr/share/doc/$runtime_package/copyright and"
-  echo "/usr/share/doc/$compiler_package/copyright), change the notices where they changed, and"
+  echo "then read the new versions' licences (Connector/C's COPYING.LIB and debian/copyright of its"
+  if [ "$platform" = windows ]; then
+    echo "source package, zlib.h; /usr/share/doc/$runtime_package/copyright and"
+    echo "/usr/share/doc/$compiler_package/copyright), change the notices where they changed, and"
+  else
+    echo "source package), change the notices where they changed, and"
+  fi
   echo "commit them."
 } >&2
 if [ "${CI:-}" = true ]; then
