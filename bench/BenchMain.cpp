@@ -206,10 +206,8 @@ void Measure(const bench::Arguments& arguments) {
               << "Peak resident memory of the running program: " << peakKb / 1024.0 << " MiB.\n\n";
     std::cout << "## Start-up against a server with TLS and one without (median of " << runs
               << " runs)\n\n"
-              << "The program first connects only to find out whether the server offers TLS "
-                 "(it leaves before any handshake), then again with TLS unverified where the "
-                 "server offers it, or without TLS: one connection more than the client's "
-                 "single one.\n\n"
+              << "The program makes one connection, as the client does, taking the TLS the "
+                 "server offers (unverified).\n\n"
               << "| server | program ms | client ms | ratio |\n|---|---|---|---|\n";
     Row("offers TLS (the client takes it too)", Median(tlsLaunches), Median(tlsClientLookups));
     Row("offers none", Median(launches), Median(clientLookups));

@@ -120,7 +120,7 @@ void Measure(const bench::Arguments& arguments) {
     std::cout << "## Start-up under Wine against a server with TLS and one without (median "
                  "of "
               << runs << " turns)\n\n"
-              << "The bare window connects once, the plain way, without TLS.\n\n"
+              << "Both make one connection, taking the TLS the server offers.\n\n"
               << "| server | program ms | bare window ms | ratio |\n|---|---|---|---|\n";
     Row("offers TLS", withTls[0], withTls[1]);
     Row("offers none", measured[0], measured[1]);

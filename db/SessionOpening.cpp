@@ -10,6 +10,7 @@
 #include <mysql.h>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace db {
@@ -53,7 +54,7 @@ extern "C" void NoteTraffic(int mode, MYSQL* mysql, const unsigned char* /*buffe
         return;
     }
     // A failed read or write hands its -1 over as a length.
-    if (static_cast<long long>(length) <= 0) {
+    if (static_cast<std::make_signed_t<size_t>>(length) <= 0) {
         return;
     }
     if (mode == kWrite) {

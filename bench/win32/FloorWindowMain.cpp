@@ -1,5 +1,6 @@
 // The floor the Windows program's start is measured against: a bare Win32 window that connects
-// with the same Connector/C build, runs the same lookup and only then shows itself. It reads
+// with the same Connector/C build (TLS where the server offers it), runs the same lookup and only
+// then shows itself. It reads
 // the server's host, port, user, password and database, one per line, from floor.txt beside it.
 // Built a second time with CRD_FLOOR_WITH_CONTROLS (and the program's manifest), it also holds a
 // label and a button like the program's, so that what they cost shows apart.
@@ -45,6 +46,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     MYSQL* mysql = mysql_init(nullptr);
     const unsigned protocol = MYSQL_PROTOCOL_TCP;
     mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol);
+    // The TLS a server offers, taken on the one connection as the program takes it.
+    const my_bool tls = 1;
+    mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &tls);
     if (!mysql_real_connect(mysql, host.c_str(), user.c_str(), password.c_str(), database.c_str(),
                             static_cast<unsigned>(std::stoul(port)), nullptr, 0)) {
         return 1;
