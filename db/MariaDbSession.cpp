@@ -22,13 +22,15 @@ ResultTable MariaDbSession::Run(std::string_view statement) {
     if (mysql_real_query(mysql, statement.data(), statement.size()) != 0) {
         ThrowLastError(sent);
     }
-    ResultTable table;
     std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> result(mysql_store_result(mysql),
                                                                     &mysql_free_result);
+    if (!result && mysql_field_count(mysql) != 0) {
+        ThrowLastError(sent);
+    }
+    ResultTable table;
+    // Known once the rows are read: the server sends it after them.
+    table.warningCount = mysql_warning_count(mysql);
     if (!result) {
-        if (mysql_field_count(mysql) != 0) {
-            ThrowLastError(sent);
-        }
         return table;
     }
     table.hasResultSet = true;

@@ -22,7 +22,7 @@ void TMyQuery::Open() {
 
 void TMyQuery::Execute() {
     Close();
-    connection_.Run(sql_);
+    result_.warningCount = connection_.Run(sql_).warningCount;
 }
 
 bool TMyQuery::OpenIfStillConnected() {

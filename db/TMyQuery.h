@@ -33,6 +33,9 @@ public:
     void Close() noexcept;
     // Open and holding the rows of a statement that returned a result set.
     bool Active() const noexcept { return result_.hasResultSet; }
+    // The warnings the server counted for the last statement run by Open() or Execute(), until
+    // Close(); SHOW WARNINGS lists them.
+    unsigned WarningCount() const noexcept { return result_.warningCount; }
 
     bool Eof() const noexcept { return current_ >= result_.rows.size(); }
     void Next() noexcept;

@@ -28,6 +28,12 @@ constexpr bool FitsInsideQuotes(std::string_view text) {
 static_assert(FitsInsideQuotes(kAccreditorName) && FitsInsideQuotes(kAccreditorCode) &&
               FitsInsideQuotes(kFlaggedDeleted) && FitsInsideQuotes(kNotDeleted));
 
+// The columns each insert sets, in the order of its values.
+inline constexpr std::array<std::string_view, 3> kAccreditorInsertColumns{"credenc_tef_id", "nome",
+                                                                          "apagado"};
+inline constexpr std::array<std::string_view, 4> kLinkInsertColumns{
+    "solucao_tef_id", "credenc_tef_id", "codigo", "apagado"};
+
 namespace statement_parts {
 
 inline constexpr std::string_view kTefSolutionDigits = text::kDecimal<kTefSolution>;
@@ -41,15 +47,29 @@ inline constexpr std::array<std::string_view, 7> kLookup{
     kFlaggedDeleted,
     "\" "};
 
-inline constexpr std::string_view kAccreditorInsertOpening =
-    " INSERT INTO credenc_tef    (credenc_tef_id, nome, apagado)  VALUES    (";
+inline constexpr std::array<std::string_view, 7> kAccreditorInsertOpening{
+    " INSERT INTO credenc_tef    (",
+    kAccreditorInsertColumns[0],
+    ", ",
+    kAccreditorInsertColumns[1],
+    ", ",
+    kAccreditorInsertColumns[2],
+    ")  VALUES    ("};
 inline constexpr std::array<std::string_view, 5> kAccreditorInsertClosing{
     ", \"", kAccreditorName, "\", \"", kNotDeleted, "\") "};
 
-inline constexpr std::array<std::string_view, 3> kLinkInsertOpening{
-    " INSERT INTO solucao_tef_credenc_tef    (solucao_tef_id, credenc_tef_id, codigo, apagado)  "
-    "VALUES    (",
-    kTefSolutionDigits, ", "};
+inline constexpr std::array<std::string_view, 11> kLinkInsertOpening{
+    " INSERT INTO solucao_tef_credenc_tef    (",
+    kLinkInsertColumns[0],
+    ", ",
+    kLinkInsertColumns[1],
+    ", ",
+    kLinkInsertColumns[2],
+    ", ",
+    kLinkInsertColumns[3],
+    ")  VALUES    (",
+    kTefSolutionDigits,
+    ", "};
 inline constexpr std::array<std::string_view, 5> kLinkInsertClosing{", \"", kAccreditorCode,
                                                                     "\", \"", kNotDeleted, "\") "};
 
@@ -74,7 +94,7 @@ inline constexpr std::string_view kNextIdStatement =
 // Writes the accreditor row under `id`.
 inline std::string AccreditorInsertStatement(int32_t id) {
     return statement_parts::WithIdentifier(
-        statement_parts::kAccreditorInsertOpening, id,
+        text::kJoined<statement_parts::kAccreditorInsertOpening>, id,
         text::kJoined<statement_parts::kAccreditorInsertClosing>);
 }
 

@@ -26,7 +26,7 @@ bool RemoveAccreditorRow(db::TMyQuery& query, int32_t id) {
     }
 }
 
-// The link insert's error, telling also that accreditor row `id` stayed without its link.
+// The press's error, telling also that accreditor row `id` stayed without its link.
 db::DatabaseError WithAccreditorLeftBehind(const db::DatabaseError& error, int32_t id) {
     std::string message = error.what();
     if (!message.empty() && message.back() != '.') {
@@ -41,9 +41,17 @@ db::DatabaseError WithAccreditorLeftBehind(const db::DatabaseError& error, int32
 int32_t CreateAccreditor(db::TMyQuery& query) {
     const int32_t id = NextAccreditorId(query);
     Transaction transaction(query);
-    ExecuteStatement(query, AccreditorInsertStatement(id));
     try {
-        ExecuteStatement(query, LinkInsertStatement(id));
+        ExecuteInsert(query, AccreditorInsertStatement(id), kAccreditorInsertColumns);
+    } catch (const NotStoredAsWritten& warning) {
+        // The row is there, but not as written: removing it by identifier and name could miss it.
+        if (transaction.RollBack() == RollbackOutcome::ChangesStayed) {
+            throw WithAccreditorLeftBehind(warning, id);
+        }
+        throw;
+    }
+    try {
+        ExecuteInsert(query, LinkInsertStatement(id), kLinkInsertColumns);
     } catch (const db::DatabaseError& error) {
         // A table that cannot roll back keeps the accreditor row; left there, every further
         // press would add another.

@@ -4,7 +4,10 @@
 # session meanwhile), optionally with the openbox window manager, waited for until it manages
 # windows, so that windows are placed, focused and closed as a user's are. Xvfb and openbox run
 # in C.UTF-8 whatever the caller's locale, and openbox with configuration folders of its own, so
-# that no user's settings change what is seen.
+# that no user's settings change what is seen. Xvfb listens only in Linux's abstract socket
+# namespace (@/tmp/.X11-unix/XN), where every X client here (xdotool, import, openbox, Qt, Wine)
+# looks first: it makes no /tmp/.X11-unix, a folder that all X servers of the machine share and
+# that no one run could safely remove.
 #
 # Sourced by the scripts:
 #   . scripts/x-session.sh
@@ -32,8 +35,8 @@ x_session_await() {
 x_session_start() {
   local folder=$1 manager=${2:-}
   : >"$folder/display"
-  LC_ALL=C.UTF-8 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" \
-    >"$folder/xvfb.log" 2>&1 &
+  LC_ALL=C.UTF-8 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix \
+    3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
   x_session_pids+=($!)
   if ! x_session_await $! '[ -s "$folder/display" ]'; then
     echo "Xvfb did not start:" >&2

@@ -27,12 +27,16 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     }
 }
 
-std::string Utf16LeToUtf8(std::string_view bytes) {
+enum class ByteOrder { LittleEndian, BigEndian };
+
+// UTF-16 in UTF-8; a lone surrogate becomes U+FFFD and a stray last byte is dropped.
+std::string Utf16ToUtf8(std::string_view bytes, ByteOrder order) {
     std::string out;
     out.reserve(bytes.size() / 2);
+    const std::size_t low = order == ByteOrder::LittleEndian ? 0 : 1;
     const auto unitAt = [&](std::size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i + low]) |
+                                     (static_cast<unsigned char>(bytes[i + 1 - low]) << 8));
     };
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const char16_t unit = unitAt(i);
@@ -49,11 +53,14 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
     return out;
 }
 
-// The file's text in UTF-8: a UTF-16LE file is converted, a UTF-8 byte-order mark dropped, and
-// any other file taken byte for byte.
+// The file's text in UTF-8: a UTF-16 file (little- or big-endian, by its byte-order mark) is
+// converted, a UTF-8 byte-order mark dropped, and any other file taken byte for byte.
 std::string DecodeText(std::string bytes) {
     if (bytes.starts_with("\xFF\xFE")) {
-        return Utf16LeToUtf8(std::string_view(bytes).substr(2));
+        return Utf16ToUtf8(std::string_view(bytes).substr(2), ByteOrder::LittleEndian);
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
+        return Utf16ToUtf8(std::string_view(bytes).substr(2), ByteOrder::BigEndian);
     }
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.erase(0, 3);

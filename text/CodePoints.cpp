@@ -2,25 +2,70 @@
 
 namespace text {
 
-std::size_t CharacterLength(std::string_view utf8, std::size_t position) {
-    const auto lead = static_cast<unsigned char>(utf8[position]);
-    std::size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-    } else if (lead >= 0xE0) {
-        length = lead <= 0xEF ? 3 : 1;
-    } else if (lead >= 0xC2) {
-        length = 2;
+namespace {
+
+// What a lead byte announces: the length of its character, and the range its second byte lies
+// in, which rules out overlong forms, surrogates and code points above U+10FFFF (RFC 3629). A
+// byte that leads no character announces one byte.
+struct Lead {
+    std::size_t length;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+};
+
+Lead LeadOf(unsigned char byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        return {2};
     }
-    if (position + length > utf8.size()) {
-        return 1;
+    if (byte == 0xE0) {
+        return {3, 0xA0};
     }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(utf8[position + i]) & 0xC0) != 0x80) {
-            return 1;
+    if (byte == 0xED) {
+        return {3, 0x80, 0x9F};
+    }
+    if (byte >= 0xE1 && byte <= 0xEF) {
+        return {3};
+    }
+    if (byte == 0xF0) {
+        return {4, 0x90};
+    }
+    if (byte >= 0xF1 && byte <= 0xF3) {
+        return {4};
+    }
+    if (byte == 0xF4) {
+        return {4, 0x80, 0x8F};
+    }
+    return {1};
+}
+
+// How many bytes from `position` on belong to the character that its lead announces, up to the
+// end of the text: the whole length for a whole character.
+std::size_t FittingBytes(std::string_view utf8, std::size_t position, const Lead& lead) {
+    std::size_t fitting = 1;
+    while (fitting < lead.length && position + fitting < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[position + fitting]);
+        const bool fits = fitting == 1 ? byte >= lead.secondLow && byte <= lead.secondHigh
+                                       : (byte & 0xC0) == 0x80;
+        if (!fits) {
+            break;
         }
+        ++fitting;
     }
-    return length;
+    return fitting;
+}
+
+} // namespace
+
+std::size_t CharacterLength(std::string_view utf8, std::size_t position) {
+    const Lead lead = LeadOf(static_cast<unsigned char>(utf8[position]));
+    return FittingBytes(utf8, position, lead) == lead.length ? lead.length : 1;
+}
+
+std::size_t CutCharacterLength(std::string_view utf8, std::size_t position) {
+    const Lead lead = LeadOf(static_cast<unsigned char>(utf8[position]));
+    const std::size_t fitting = FittingBytes(utf8, position, lead);
+    return lead.length > 1 && fitting < lead.length && position + fitting == utf8.size() ? fitting
+                                                                                         : 0;
 }
 
 std::size_t Utf16PrefixLength(std::string_view utf8, std::size_t count) {

@@ -11,8 +11,14 @@ namespace text {
 // byte that is not valid UTF-8 counts as one character.
 std::size_t Utf16PrefixLength(std::string_view utf8, std::size_t count);
 
-// Byte length of the character that starts at `position`.
+// Byte length of the character that starts at `position`: of a well-formed UTF-8 character (RFC
+// 3629: no overlong form, no surrogate, nothing above U+10FFFF), or 1 for any other byte.
 std::size_t CharacterLength(std::string_view utf8, std::size_t position);
+
+// Byte length of the character cut short by the end of the text that starts at `position`: a lead
+// byte and the bytes after it up to the end, fewer than it announces, that a well-formed
+// character could go on from. 0 when the bytes from `position` on are no such thing.
+std::size_t CutCharacterLength(std::string_view utf8, std::size_t position);
 
 // The UTF-8 form of one code point from 0 to 0x10FFFF.
 void AppendCodePoint(std::string& out, char32_t codePoint);

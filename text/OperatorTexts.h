@@ -70,7 +70,7 @@ std::string NotASessionId(std::string_view value);
 inline constexpr std::string_view kRegistrationBusy =
     "Outra estação está cadastrando a credenciadora neste momento. Aguarde alguns segundos e "
     "tente novamente.";
-// Added to the error of a link insert after which the accreditor row `id` could not be removed.
+// Added to the error of a press after which the accreditor row `id` stayed without its link.
 std::string AccreditorLeftBehind(int32_t id);
 
 } // namespace text

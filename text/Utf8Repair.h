@@ -5,10 +5,11 @@
 
 namespace text {
 
-// A message from outside (the client library, the server) as valid UTF-8. Bytes that already are
-// UTF-8 stay as they are. UTF-8 with characters cut short (the library cuts a long name it quotes
-// at a byte) loses those characters. Any other bytes are read as Windows-1252: a server that
-// ignores the client's character set answers in its own Latin-1.
+// A message from outside (the client library, the server) as valid UTF-8. Well-formed UTF-8 stays
+// as it is; so does UTF-8 whose last character is cut short by the end of the message (a message
+// cut at a byte), less that character. Any other message is read as Windows-1252 as a whole: a
+// server that ignores the client's character set answers in its own Latin-1, and a Latin-1
+// message can hold what looks like a UTF-8 character.
 std::string RepairedUtf8(std::string_view bytes);
 
 } // namespace text

@@ -246,6 +246,25 @@ TEST_F(WindowLogic, AFailingPressIsReportedWithTheServersMessage) {
     EXPECT_TRUE(view.buttonEnabled);
 }
 
+TEST_F(WindowLogic, ANameTheServerCutShortIsReportedWithItsWarningAndNotRegistered) {
+    // Without a strict SQL mode the server stores what fits and only warns.
+    const std::string mode = server.Scalar("SELECT @@GLOBAL.sql_mode").value_or("");
+    server.Exec("SET GLOBAL sql_mode = ''");
+    struct ModeRestored {
+        TestServer& server;
+        const std::string& mode;
+        ~ModeRestored() { server.Exec("SET GLOBAL sql_mode = '" + mode + "'"); }
+    } const restored{server, mode};
+    server.Exec("ALTER TABLE credenc_tef MODIFY nome VARCHAR(15) NOT NULL");
+    WriteConnectionFileForTheServer();
+    logic.Shown();
+    logic.ButtonPressed();
+    EXPECT_EQ(OnlyBox(), (ShownBox{"Data truncated for column 'nome' at row 1.", kTitle,
+                                   MessageIcon::Error, kNotRegistered, false}));
+    EXPECT_EQ(view.status, kNotRegistered);
+    EXPECT_EQ(testsupport::AccreditorRows(server).size(), 7u);
+}
+
 // Each case fails the show, mends the cause, and presses: the press reads the file again and
 // reaches the server.
 struct RecoveryCase {

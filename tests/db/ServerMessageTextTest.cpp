@@ -70,7 +70,10 @@ TEST(ServerMessageText, ALatin1StatementErrorIsReadAsSuch) {
     EXPECT_TRUE(IsCleanUtf8(message)) << message;
 }
 
-TEST(ServerMessageText, AHostNameCutInsideACharacterLosesThatCharacter) {
+// The library cuts the name it quotes at a byte, inside a character and before the message's
+// end, where a cut cannot be told from a Latin-1 letter: the message is read as Windows-1252,
+// every byte kept.
+TEST(ServerMessageText, AHostNameCutInsideACharacterIsReadWhole) {
     TMyConnection connection;
     std::string host = "x";
     for (int i = 0; i < 300; ++i) {
@@ -78,9 +81,9 @@ TEST(ServerMessageText, AHostNameCutInsideACharacterLosesThatCharacter) {
     }
     connection.SetServer(host);
     const std::string message = MessageOf([&] { connection.Open(); });
-    ASSERT_NE(message.find("Unknown server host 'xá"), std::string::npos) << message;
+    ASSERT_NE(message.find("Unknown server host 'xÃ¡Ã¡"), std::string::npos) << message;
     EXPECT_TRUE(IsCleanUtf8(message)) << message;
-    EXPECT_NE(message.find("á' ("), std::string::npos) << message;
+    EXPECT_NE(message.find("Ã¡Ã' ("), std::string::npos) << message;
 }
 
 } // namespace

@@ -58,6 +58,18 @@ inline std::vector<ReadCase> ReaderCases() {
                      "4\0\xE9\0\n\0",
                      46),
          "Senha", "4\xC3\xA9"},
+        {"Utf16BigEndian",
+         std::string("\xFE\xFF\0[\0c\0o\0n\0n\0e\0c\0t\0i\0o\0n\0]\0\n\0S\0e\0n\0h\0a\0="
+                     "\0004\0\xE9\0\n",
+                     46),
+         "Senha", "4\xC3\xA9"},
+        {"Utf16BigEndianSurrogates",
+         std::string("\xFE\xFF\0[\0c\0o\0n\0n\0e\0c\0t\0i\0o\0n\0]\0\n\0S\0e\0n\0h\0a\0="
+                     "\xD8\x34\xDD\x1E\xD8\x00\0001\0\n",
+                     50),
+         "Senha",
+         "\xF0\x9D\x84\x9E\xEF\xBF\xBD"
+         "1"},
         {"CutTo2047Characters", "[connection]\nSenha=" + fiveThousand + "\n", "Senha",
          fiveThousand.substr(0, 2047)},
         {"CutNeverSplitsACharacter",
@@ -111,6 +123,16 @@ inline std::string AddressLine() {
     return "DatabaseIP=" + testsupport::HexEncode("dbserver");
 }
 
+// ASCII text as a UTF-16 big-endian file, with its byte-order mark.
+inline std::string Utf16BigEndianFile(std::string_view text) {
+    std::string file = "\xFE\xFF";
+    for (const char c : text) {
+        file += '\0';
+        file += c;
+    }
+    return file;
+}
+
 inline std::vector<ShapeCase> ConnectionFileShapes() {
     using testsupport::HexEncode;
     const std::string address = AddressLine();
@@ -142,6 +164,9 @@ inline std::vector<ShapeCase> ConnectionFileShapes() {
          "[connection]\r\n" + address + "\r\nUsuario=6361\r\n",
          {"dbserver", "", "ca"}},
         {"LfEndings", "[connection]\n" + address + "\nUsuario=6361\n", {"dbserver", "", "ca"}},
+        {"Utf16BigEndian",
+         Utf16BigEndianFile(testsupport::ConnectionFileText("dbserver", "velma", "caixa", "x")),
+         {"dbserver", "velma", "caixa"}},
     };
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <random>
 #include <string_view>
+#include <utility>
 
 namespace settings::testcases {
 namespace {
@@ -301,6 +302,14 @@ std::vector<std::string> GeneratedProfileFiles(std::size_t count, std::uint32_t 
         files.push_back(maker.File());
     }
     return files;
+}
+
+std::string InBigEndian(std::string_view littleEndianFile) {
+    std::string file(littleEndianFile);
+    for (std::size_t i = 0; i + 1 < file.size(); i += 2) {
+        std::swap(file[i], file[i + 1]);
+    }
+    return file;
 }
 
 } // namespace settings::testcases

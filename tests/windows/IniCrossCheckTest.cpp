@@ -66,7 +66,8 @@ Encoding EncodingOf(std::string_view content) {
     if (content.starts_with("\xEF\xBB\xBF")) {
         return Encoding::Utf8;
     }
-    return content.starts_with("\xFF\xFE") ? Encoding::Utf16 : Encoding::Ansi;
+    return content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF") ? Encoding::Utf16
+                                                                              : Encoding::Ansi;
 }
 
 // Our value's bytes decoded as the system decodes the file, uncut. Line breaks follow the
@@ -255,6 +256,16 @@ TEST_F(IniCrossCheck, GeneratedFiles) {
     for (const auto& content : testcases::GeneratedProfileFiles(3000, 20260511)) {
         CrossCheck(content);
     }
+    EXPECT_EQ(tally.unexplained, 0);
+}
+
+TEST_F(IniCrossCheck, GeneratedUtf16FilesInBigEndian) {
+    for (const auto& content : testcases::GeneratedProfileFiles(3000, 20260511)) {
+        if (content.starts_with("\xFF\xFE")) {
+            CrossCheck(testcases::InBigEndian(content));
+        }
+    }
+    EXPECT_GT(tally.files, 500);
     EXPECT_EQ(tally.unexplained, 0);
 }
 
