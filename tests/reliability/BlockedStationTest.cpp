@@ -29,19 +29,6 @@ using testsupport::TwoHostNetwork;
 
 constexpr int kMaxConnectErrors = 3;
 
-TestServer ServerOnItsOwnHost(const TwoHostNetwork& network, bool offeringTls = false) {
-    testsupport::TestServerOptions options;
-    if (offeringTls) {
-        options = testsupport::TlsServerOptions(testsupport::TestCertificates::Shared());
-    }
-    options.address = network.ServerAddress();
-    options.clientAddress = network.StationAddress();
-    options.launcher = network.OnServerHost();
-    options.resolveNames = true;
-    options.serverArguments.push_back("--max-connect-errors=" + std::to_string(kMaxConnectErrors));
-    return TestServer(options);
-}
-
 // A client that connects and leaves before its login, waiting until the server has closed its
 // side too, by when it has counted the handshake error.
 void LeaveWithoutAWord(const TestServer& server) {
@@ -57,16 +44,24 @@ void LeaveWithoutAWord(const TestServer& server) {
     close(socket);
 }
 
+// A server on a host of its own, when this machine can make one.
+class StationOnAnotherHost : public testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            network = std::make_unique<TwoHostNetwork>();
+        } catch (const testsupport::NetworkUnavailable& reason) {
+            GTEST_SKIP() << reason.what();
+        }
+    }
+
+    std::unique_ptr<TwoHostNetwork> network;
+};
+
 // Five starts with a wrong password, each refused with the server's own words; then the right
 // password logs in and registers.
-TEST(StationOnAnotherHost, IsNeverBlockedByRefusedLogins) {
-    std::unique_ptr<TwoHostNetwork> network;
-    try {
-        network = std::make_unique<TwoHostNetwork>();
-    } catch (const testsupport::NetworkUnavailable& reason) {
-        GTEST_SKIP() << reason.what();
-    }
-    TestServer server(ServerOnItsOwnHost(*network));
+TEST_F(StationOnAnotherHost, IsNeverBlockedByRefusedLogins) {
+    TestServer server(testsupport::ServerOnTheServerHost(*network, kMaxConnectErrors));
     testsupport::ResetHostTables(server, testsupport::AccreditorsOneToSeven());
     for (int start = 0; start < kMaxConnectErrors + 2; ++start) {
         Station station(server, server.AppUser(), "not-the-password");
@@ -85,14 +80,10 @@ TEST(StationOnAnotherHost, IsNeverBlockedByRefusedLogins) {
 // Once the address is blocked (here by connections that leave without a word), the station reads
 // the server's own code and words, not a wrapper of the library's that hides them, although it
 // asks for TLS and the server offers it.
-TEST(StationOnAnotherHost, ReadsABlockInTheServersOwnWords) {
-    std::unique_ptr<TwoHostNetwork> network;
-    try {
-        network = std::make_unique<TwoHostNetwork>();
-    } catch (const testsupport::NetworkUnavailable& reason) {
-        GTEST_SKIP() << reason.what();
-    }
-    TestServer server(ServerOnItsOwnHost(*network, true));
+TEST_F(StationOnAnotherHost, ReadsABlockInTheServersOwnWords) {
+    TestServer server(testsupport::ServerOnTheServerHost(
+        *network, kMaxConnectErrors,
+        testsupport::TlsServerOptions(testsupport::TestCertificates::Shared())));
     for (int silent = 0; silent < kMaxConnectErrors; ++silent) {
         LeaveWithoutAWord(server);
     }

@@ -101,6 +101,16 @@ std::vector<std::string> TwoHostNetwork::OnServerHost() const {
     return {FindProgram({"ip"}), "netns", "exec", namespace_};
 }
 
+TestServerOptions ServerOnTheServerHost(const TwoHostNetwork& network, int maxConnectErrors,
+                                        TestServerOptions options) {
+    options.address = network.ServerAddress();
+    options.clientAddress = network.StationAddress();
+    options.launcher = network.OnServerHost();
+    options.resolveNames = true;
+    options.serverArguments.push_back("--max-connect-errors=" + std::to_string(maxConnectErrors));
+    return options;
+}
+
 void TwoHostNetwork::Remove() noexcept {
     // Removing the namespace takes the pair with it; the watchdog's own removal then finds
     // nothing left.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/FolderWatchdog.h"
+#include "tests/support/TestServer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -46,5 +47,11 @@ private:
     std::string serverAddress_;
     std::unique_ptr<EndOfProcessWatchdog> watchdog_;
 };
+
+// A throwaway server on the network's server host that counts the station's handshake errors
+// (it resolves client names, as servers do by default) and blocks its address after
+// `maxConnectErrors` of them, with the harness's users allowed from the station's address.
+TestServerOptions ServerOnTheServerHost(const TwoHostNetwork& network, int maxConnectErrors,
+                                        TestServerOptions options = {});
 
 } // namespace testsupport

@@ -958,13 +958,7 @@ TEST_F(ProgramUnderWine, RefusedStartsDoNotGetTheStationBlocked) {
     } catch (const testsupport::NetworkUnavailable& reason) {
         GTEST_SKIP() << reason.what();
     }
-    testsupport::TestServerOptions options;
-    options.address = network->ServerAddress();
-    options.clientAddress = network->StationAddress();
-    options.launcher = network->OnServerHost();
-    options.resolveNames = true;
-    options.serverArguments = {"--max-connect-errors=3"};
-    TestServer remote(options);
+    TestServer remote(testsupport::ServerOnTheServerHost(*network, 3));
     testsupport::ResetHostTables(remote, testsupport::AccreditorsOneToSeven());
     const std::string address = remote.Host() + ":" + std::to_string(remote.Port());
     for (int start = 0; start < 5; ++start) {
