@@ -17,6 +17,7 @@ targets=(--target criar-credenciadora-rede)
 bash scripts/bootstrap-windows.sh
 connector=$(bash scripts/connector-c.sh windows | tail -n 1)
 # What goes into the program, also kept in build-windows/components.txt; the notices must name it.
+mkdir -p build-windows
 bash scripts/components.sh windows "$connector" build-windows/components.txt
 # CMake reads the toolchain only when it first configures a build folder, and warns of it as
 # unused on every later run.
