@@ -1,5 +1,9 @@
 #include "tests/support/Stations.h"
 
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
 namespace testsupport {
 
 std::vector<AccreditorRow> AccreditorsOneToSeven() {
@@ -28,6 +32,16 @@ std::vector<std::string> SessionsOf(TestServer& server, const std::string& user)
 }
 
 int AbortedConnects(TestServer& server) {
+    // The server's own threads have no user of a client's.
+    const std::string others = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
+                               "CONNECTION_ID() AND USER NOT IN ('system user', 'event_scheduler')";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server.Scalar(others) != "0") {
+        if (std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error("other connections stayed on the server");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return std::stoi(server
                          .Scalar("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
                                  "WHERE VARIABLE_NAME = 'ABORTED_CONNECTS'")

@@ -33,7 +33,9 @@ std::vector<AccreditorRow> AccreditorsOneToSeven();
 int32_t SelectOne(db::TMyConnection& connection);
 
 // How many connections the server has counted as ended before their login did
-// (Aborted_connects).
+// (Aborted_connects), once every other client's connection has ended on the server: the server
+// counts a connection that it gave up on only as its thread ends, which may come after the client
+// has gone on.
 int AbortedConnects(TestServer& server);
 
 // The server session ids of a user.
