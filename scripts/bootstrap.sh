@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libx11-dev
+  qt6-base-dev libx11-dev libxcb1-dev
   libmariadb-dev
   libgtest-dev googletest
   libssl-dev openssl
