@@ -14,6 +14,8 @@ enum class MessageIcon { Information, Warning, Error };
 //   text/OperatorTexts.h says, laid out as app/MainWindowLayout.h says), then tells the logic
 //   Created(); tells it Shown() before the window first becomes visible, and ButtonPressed() on
 //   every press it sees;
+// - hands every request to close the window to CloseRequested(), also one that comes while a box
+//   of the logic's is up, and closes the window only when it answers true;
 // - presses the button when it holds the keyboard focus and Enter or Space is typed;
 // - gives the keyboard focus back to the button whenever the window is active again, after a box
 //   among others, as long as the button is enabled.
@@ -30,6 +32,8 @@ public:
                              MessageIcon icon) = 0;
     // The busy cursor, while statements keep the window's thread from answering.
     virtual void SetBusy(bool busy) = 0;
+    // Closes the window, which ends the program.
+    virtual void CloseWindow() = 0;
 };
 
 } // namespace app

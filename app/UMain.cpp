@@ -50,17 +50,33 @@ void TFMain::Shown() {
 
 void TFMain::ButtonPressed() {
     // Whether a press counts is decided here, whatever a platform's button lets through.
-    if (!buttonEnabled_) {
+    if (!buttonEnabled_ || handlerRunning_) {
         return;
     }
     RunHandler([this] { btnCadastrarClick(); });
 }
 
+bool TFMain::CloseRequested() {
+    // A close is never lost: one asked for while a handler runs, during its statements or while
+    // its box is up, is carried out once the handler has answered.
+    if (!handlerRunning_) {
+        return true;
+    }
+    closeAskedFor_ = true;
+    return false;
+}
+
 template <typename Handler> void TFMain::RunHandler(Handler&& handler) {
+    handlerRunning_ = true;
     try {
         handler();
     } catch (...) {
         ReportError(std::current_exception());
+    }
+    handlerRunning_ = false;
+    if (closeAskedFor_) {
+        closeAskedFor_ = false;
+        view_.CloseWindow();
     }
 }
 

@@ -12,9 +12,10 @@
 
 // The program's one window, as the logic behind it: what the window opens with, what happens
 // when it is shown and when its button is pressed, which box says what, what the status line
-// reads, and when the button counts. The front end that draws it delivers the three events and
-// realises `view` (MainWindowView says what each front end must do). Owns the connection and the
-// one query object for the whole run; everything runs on the window's thread.
+// reads, when the button counts and when the window may close. The front end that draws it
+// delivers the four events and realises `view` (MainWindowView says what each front end must do).
+// Owns the connection and the one query object for the whole run; everything runs on the window's
+// thread.
 class TFMain {
 public:
     // `connectionFileCandidates` are the places searched for the host system's connection file;
@@ -28,8 +29,13 @@ public:
     void Created();
     // The window is about to become visible for the first time. Later calls do nothing.
     void Shown();
-    // The button was pressed. A press while the button is disabled does nothing.
+    // The button was pressed. A press while the button is disabled, or while the on-show
+    // sequence or another press runs, does nothing.
     void ButtonPressed();
+    // The operator asked to close the window. True when it closes now. While the on-show sequence
+    // or a press runs (its statements or its box), false: the request is kept, and the window is
+    // closed (view.CloseWindow()) once that has answered.
+    bool CloseRequested();
 
     db::TMyConnection oConn;
     db::TMyQuery oQuery{oConn};
@@ -51,6 +57,8 @@ private:
     std::string applicationTitle_;
     bool shown_ = false;
     bool buttonEnabled_ = false;
+    bool handlerRunning_ = false;
+    bool closeAskedFor_ = false;
     // This run's own sessions, from one press to the next.
     registration::OwnSessions ownSessions_;
 };

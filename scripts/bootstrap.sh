@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libx11-dev
+  qt6-base-dev libx11-dev libxcb1-dev
   patch xz-utils zlib1g-dev  # Connector/C, built from Debian's source (scripts/connector-c.sh)
   libgtest-dev googletest
   libssl-dev openssl

@@ -2,7 +2,9 @@
 # An X server of the caller's own, for everything here that shows and drives windows: Xvfb on a
 # display it picks itself (-displayfd: a display chosen beforehand could be taken by another
 # session meanwhile), optionally with the openbox window manager, waited for until it manages
-# windows, so that windows are placed, focused and closed as a user's are. Xvfb and openbox run
+# windows, so that windows are placed, focused and closed as a user's are. Xvfb never resets
+# (-noreset): without a window manager it would reset each time its last client leaves, and a
+# program connecting meanwhile would be refused the display. Xvfb and openbox run
 # in C.UTF-8 whatever the caller's locale, and openbox with configuration folders of its own, so
 # that no user's settings change what is seen. Xvfb listens only in Linux's abstract socket
 # namespace (@/tmp/.X11-unix/XN), where every X client here (xdotool, import, openbox, Qt, Wine)
@@ -35,7 +37,7 @@ x_session_await() {
 x_session_start() {
   local folder=$1 manager=${2:-}
   : >"$folder/display"
-  LC_ALL=C.UTF-8 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix \
+  LC_ALL=C.UTF-8 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset \
     3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
   x_session_pids+=($!)
   if ! x_session_await $! '[ -s "$folder/display" ]'; then

@@ -5,12 +5,19 @@
 #include "text/OperatorTexts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace app {
 namespace {
@@ -21,6 +28,15 @@ QString Text(std::string_view utf8) {
 
 QRect Geometry(const LayoutRect& rect) {
     return {rect.left, rect.top, rect.width, rect.height};
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
 }
 
 } // namespace
@@ -62,10 +78,21 @@ QtMainWindow::QtMainWindow(std::vector<std::filesystem::path> connectionFileCand
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    // Other platforms (the offscreen one among them) may offer the interface without a
+    // connection.
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 != nullptr &&
+        x11->connection() != nullptr) {
+        wmProtocols_ = Atom(x11->connection(), "WM_PROTOCOLS");
+        wmDeleteWindow_ = Atom(x11->connection(), "WM_DELETE_WINDOW");
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
     FMain.Created();
 }
 
-QtMainWindow::~QtMainWindow() = default;
+QtMainWindow::~QtMainWindow() {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
 
 void QtMainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -82,6 +109,32 @@ void QtMainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void QtMainWindow::closeEvent(QCloseEvent* event) {
+    event->setAccepted(FMain.CloseRequested());
+}
+
+bool QtMainWindow::nativeEventFilter(const QByteArray& eventType, void* message,
+                                     qintptr* /*result*/) {
+    // Qt drops a close request for a window that a modal box blocks, without a close event: the
+    // request goes to the logic here instead, which keeps it until the box has been answered.
+    if (eventType != "xcb_generic_event_t" || QApplication::activeModalWidget() == nullptr) {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) {
+        return false;
+    }
+    const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+    if (request->format != 32 || request->type != wmProtocols_ ||
+        request->data.data32[0] != wmDeleteWindow_ || request->window != winId()) {
+        return false;
+    }
+    if (FMain.CloseRequested()) {
+        close();
+    }
+    return true;
 }
 
 void QtMainWindow::SetStatusText(const std::string& text) {
@@ -103,6 +156,10 @@ void QtMainWindow::SetBusy(bool busy) {
     } else {
         QApplication::restoreOverrideCursor();
     }
+}
+
+void QtMainWindow::CloseWindow() {
+    close();
 }
 
 std::string QtLowerCase(std::string_view utf8) {

@@ -212,6 +212,13 @@ LRESULT Win32MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_CLOSE:
+        // Closed later by the logic when a handler is still running (during a press, from a
+        // box's own message loop): destroying the window now would take the box with it.
+        if (!FMain.CloseRequested()) {
+            return 0;
+        }
+        break;
     case WM_DESTROY:
         if (endsTheProgram_) {
             PostQuitMessage(0);
@@ -247,6 +254,12 @@ void Win32MainWindow::SetBusy(bool busy) {
         cursorBeforeBusy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     } else {
         SetCursor(cursorBeforeBusy_);
+    }
+}
+
+void Win32MainWindow::CloseWindow() {
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
     }
 }
 

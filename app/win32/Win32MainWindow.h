@@ -14,7 +14,8 @@ namespace app {
 
 // The main window on plain Win32: a fixed-size window with a static status line and a push
 // button, laid out for its monitor's resolution. It shows the boxes and the busy cursor, and
-// hands its creation, its first show and each press to the window logic it owns. One per thread.
+// hands its creation, its first show, each press and each request to close it to the window logic
+// it owns. One per thread.
 class Win32MainWindow : private MainWindowView {
 public:
     // Makes the window, hidden. Throws std::runtime_error with Windows' own message when it
@@ -46,6 +47,7 @@ private:
     void ShowMessage(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;
     void SetBusy(bool busy) override;
+    void CloseWindow() override;
 
     HINSTANCE instance_;
     HWND window_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/MainWindowView.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,16 +62,22 @@ public:
                      app::MessageIcon icon) override {
         boxes.push_back({text, caption, icon, status, busy});
         events.push_back("box: " + caption);
+        if (whileABoxIsUp) {
+            whileABoxIsUp();
+        }
     }
     void SetBusy(bool on) override {
         busy = on;
         events.push_back(on ? "busy" : "idle");
     }
+    void CloseWindow() override { events.push_back("window closed"); }
 
     std::string status;
     bool buttonEnabled = false;
     bool busy = false;
     std::vector<ShownBox> boxes;
+    // What the operator does while each box is up, before dismissing it.
+    std::function<void()> whileABoxIsUp;
     // Every request, in order.
     std::vector<std::string> events;
 };

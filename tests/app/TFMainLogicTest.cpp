@@ -223,6 +223,42 @@ TEST_F(WindowLogic, PressCreatesThenShowsTheIdentifier) {
     EXPECT_EQ(testsupport::LinkRows(server).size(), 1u);
 }
 
+// The window closes when asked, unless the on-show sequence or a press is still running: then it
+// closes once that has answered, after its box, and a press asked for meanwhile does nothing.
+TEST_F(WindowLogic, ACloseWhileNothingRunsIsAtOnceAndOneDuringAPressWaitsForItsAnswer) {
+    WriteConnectionFileForTheServer();
+    logic.Shown();
+    std::vector<bool> answers;
+    logic.oConn.SetStatementObserver([&](std::string_view) {
+        if (answers.empty()) {
+            answers.push_back(logic.CloseRequested());
+            logic.ButtonPressed();
+        }
+    });
+    view.whileABoxIsUp = [&] { answers.push_back(logic.CloseRequested()); };
+    logic.ButtonPressed();
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    ExpectSuccessAsTheLastBox();
+    EXPECT_EQ(view.boxes.size(), 1u);
+    const std::vector<std::string> lastEvents(view.events.end() - 3, view.events.end());
+    EXPECT_EQ(lastEvents,
+              (std::vector<std::string>{"box: " + std::string(text::kSuccessCaption),
+                                        "status: " + text::CreatedStatus(8), "window closed"}));
+    EXPECT_EQ(testsupport::LinkRows(server).size(), 1u);
+
+    const std::size_t before = view.events.size();
+    EXPECT_TRUE(logic.CloseRequested());
+    EXPECT_EQ(view.events.size(), before) << "the front end closes the window itself";
+}
+
+TEST_F(WindowLogic, ACloseDuringTheWarningAtShowClosesOnceItIsDismissed) {
+    view.whileABoxIsUp = [&] { EXPECT_FALSE(logic.CloseRequested()); };
+    logic.Shown();
+    EXPECT_EQ(view.events, AfterCreation({"box: " + std::string(text::kWarningCaption),
+                                          "status: " + std::string(text::kNoConnectionFileStatus),
+                                          "button disabled", "window closed"}));
+}
+
 TEST_F(WindowLogic, PressWhenRegisteredOnlySaysSo) {
     testsupport::ResetHostTables(server, AccreditorsOneToSeven(), {{.accreditorId = 3}});
     WriteConnectionFileForTheServer();

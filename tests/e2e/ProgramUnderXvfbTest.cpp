@@ -1,10 +1,12 @@
 // Drives the real program in a real X server: a copy of it in a temporary folder beside a
-// connection file, started, looked at and clicked with xdotool, and closed as an operator would.
+// connection file, started, looked at and clicked with xdotool, and closed: as an operator does,
+// with the window manager's Alt+F4, or with the message the title bar's close sends.
 
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Processes.h"
 #include "tests/support/ProgramLog.h"
+#include "tests/support/Stations.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/XSession.h"
 #include "text/OperatorTexts.h"
@@ -104,17 +106,20 @@ protected:
         return {};
     }
 
-    // The window with this title once it is shown and holds the keyboard focus (asking the
-    // window manager for it meanwhile), or nothing after 30 seconds: a sanitizer build on a busy
-    // machine starts slowly, and input sent before the window is shown and focused can go
-    // elsewhere.
+    // The window with this title once it is shown, holds the keyboard focus and is the window
+    // manager's active window (asking the window manager for it meanwhile), or nothing after 30
+    // seconds: a sanitizer build on a busy machine starts slowly, input sent before the window is
+    // shown and focused can go elsewhere, and the window manager's own keys act on the window it
+    // has made active.
     std::string WaitForFocusedWindow(const std::string& title) const {
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         for (std::string found; std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(50ms)) {
+            const std::vector<std::string> expected{found};
             if (found.empty()) {
                 found = VisibleWindow(title);
-            } else if (Lines(Xdotool({"getwindowfocus"})) == std::vector<std::string>{found}) {
+            } else if (Lines(Xdotool({"getwindowfocus"})) == expected &&
+                       Lines(Xdotool({"getactivewindow"})) == expected) {
                 return found;
             } else {
                 Xdotool({"windowactivate", found});
@@ -135,10 +140,19 @@ protected:
     }
 
     // Closes the window as an operator does, with the window manager's Alt+F4, once it holds
-    // the focus: the window manager closes whichever window has it.
-    void CloseWindow(const std::string& title) const {
+    // the focus: the window manager closes whichever window it has made active.
+    void CloseWithAltF4(const std::string& title) const {
         ASSERT_FALSE(WaitForFocusedWindow(title).empty()) << "the window did not take the focus";
         Xdotool({"key", "--clearmodifiers", "alt+F4"});
+    }
+
+    // Asks the window, once it is shown and focused as an operator finds it, to close with the
+    // message its title bar's close sends, which reaches the program whatever the window
+    // manager does with its keys.
+    void AskToCloseWindow(const std::string& title) const {
+        const std::string window = WaitForFocusedWindow(title);
+        ASSERT_FALSE(window.empty()) << "the window did not take the focus";
+        testsupport::AskToClose(window);
     }
 
     // The program's exit status once it has ended, -1 when it still runs after 30 seconds.
@@ -175,7 +189,7 @@ TEST_F(ProgramUnderXvfb, RegistersWithOnePressAndExitsCleanly) {
     EXPECT_EQ(testsupport::LinkRows(server),
               (std::vector<testsupport::SqlRow>{testsupport::WrittenLinkRow(3)}));
 
-    CloseWindow(kCaption);
+    CloseWithAltF4(kCaption);
     EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
 }
 
@@ -185,7 +199,7 @@ TEST_F(ProgramUnderXvfb, ScalesWithTheScreen) {
     const std::string window = WaitForFocusedWindow(kCaption);
     ASSERT_FALSE(window.empty()) << "the window did not appear:\n" << ProgramLog();
     EXPECT_NE(Xdotool({"getwindowgeometry", window}).find("Geometry: 578x130"), std::string::npos);
-    CloseWindow(kCaption);
+    AskToCloseWindow(kCaption);
     EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
 }
 
@@ -199,7 +213,7 @@ TEST_F(ProgramUnderXvfb, TakesNoOptionsFromTheCommandLine) {
     const std::string geometry = Xdotool({"getwindowgeometry", window});
     EXPECT_NE(geometry.find("Geometry: 289x65"), std::string::npos) << geometry;
     EXPECT_EQ(geometry.find("Position: 0,0 "), std::string::npos) << geometry;
-    CloseWindow(kCaption);
+    AskToCloseWindow(kCaption);
     EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
 }
 
@@ -213,8 +227,32 @@ TEST_F(ProgramUnderXvfb, WithoutAConnectionFileWarnsBeforeTheWindowAppears) {
     EXPECT_TRUE(VisibleWindow(kCaption).empty());
     PressOk(box);
     EXPECT_TRUE(WaitUntilGone(kWarningCaption));
-    CloseWindow(kCaption);
+    AskToCloseWindow(kCaption);
     EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
+}
+
+// A close asked for while a press waits on the server is carried out once the press has
+// answered: its box shows, and the program ends when the box is dismissed.
+TEST_F(ProgramUnderXvfb, ACloseAskedForDuringAPressEndsTheProgramOnceThePressHasAnswered) {
+    testsupport::WriteFile(folder / "connection.conf", testsupport::ConnectionFileFor(server));
+    StartProgram();
+    const std::string window = WaitForFocusedWindow(kCaption);
+    ASSERT_FALSE(window.empty()) << "the window did not appear:\n" << ProgramLog();
+
+    testsupport::HeldAccreditorTable otherStation(server);
+    Xdotool({"mousemove", "--window", window, "144", "45", "click", "1"});
+    ASSERT_TRUE(otherStation.AwaitWriterOf(server, server.AppUser(), 30s))
+        << "the press never came to write:\n"
+        << ProgramLog();
+    testsupport::AskToClose(window);
+    otherStation.Release();
+
+    const std::string box = WaitForFocusedWindow(kSuccessCaption);
+    ASSERT_FALSE(box.empty()) << "no success box:\n" << ProgramLog();
+    PressOk(box);
+    EXPECT_EQ(ProgramExit(), 0) << ProgramLog();
+    EXPECT_EQ(testsupport::LinkRows(server),
+              (std::vector<testsupport::SqlRow>{testsupport::WrittenLinkRow(3)}));
 }
 
 } // namespace

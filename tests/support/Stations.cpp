@@ -48,4 +48,43 @@ int AbortedConnects(TestServer& server) {
                          .value_or("0"));
 }
 
+HeldAccreditorTable::HeldAccreditorTable(const TestServer& server) : station_(server) {
+    station_.query.SetSQL("START TRANSACTION");
+    station_.query.Execute();
+    held_ = true;
+    station_.query.SetSQL("SELECT credenc_tef_id FROM credenc_tef FOR UPDATE");
+    station_.query.Open();
+}
+
+HeldAccreditorTable::~HeldAccreditorTable() {
+    try {
+        Release();
+    } catch (...) {
+        // The server ends the transaction with the session.
+    }
+}
+
+bool HeldAccreditorTable::AwaitWriterOf(TestServer& server, const std::string& user,
+                                        std::chrono::milliseconds limit) const {
+    const std::string waiting =
+        "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + user +
+        "' AND TRIM(INFO) LIKE 'INSERT INTO credenc_tef%'";
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        if (server.Scalar(waiting) == "1") {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+void HeldAccreditorTable::Release() {
+    if (held_) {
+        held_ = false;
+        station_.query.SetSQL("ROLLBACK");
+        station_.query.Execute();
+    }
+}
+
 } // namespace testsupport

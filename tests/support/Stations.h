@@ -5,6 +5,7 @@
 #include "tests/support/HostTables.h"
 #include "tests/support/TestServer.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,25 @@ int AbortedConnects(TestServer& server);
 
 // The server session ids of a user.
 std::vector<std::string> SessionsOf(TestServer& server, const std::string& user);
+
+// Another station in the middle of its own write: it holds every row of the accreditor table, and
+// the place after the last, for update in an open transaction, so that a press of the program
+// waits at its first write until Release() (or the end of this object).
+class HeldAccreditorTable {
+public:
+    explicit HeldAccreditorTable(const TestServer& server);
+    ~HeldAccreditorTable();
+    HeldAccreditorTable(const HeldAccreditorTable&) = delete;
+    HeldAccreditorTable& operator=(const HeldAccreditorTable&) = delete;
+
+    // Whether a session of `user` comes to wait for the table within `limit`.
+    bool AwaitWriterOf(TestServer& server, const std::string& user,
+                       std::chrono::milliseconds limit) const;
+    void Release();
+
+private:
+    Station station_;
+    bool held_ = false;
+};
 
 } // namespace testsupport

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 namespace testsupport {
 
 using namespace std::chrono_literals;
@@ -85,6 +87,28 @@ std::vector<std::string> XSession::ToolEnvironment() {
 std::string Xdotool(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), FindProgram({"xdotool"}));
     return Capture(arguments, 10s, XSession::ToolEnvironment());
+}
+
+void AskToClose(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        throw std::runtime_error("cannot open the X display to close window " + window);
+    }
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = std::stoul(window);
+    request.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    request.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, request.xclient.window, False, NoEventMask, &request);
+    // Once the server has taken the request, the program has it, whatever happens to this
+    // connection.
+    XSync(display, False);
+    XCloseDisplay(display);
+    if (sent == 0) {
+        throw std::runtime_error("the X server refused to pass the close to window " + window);
+    }
 }
 
 } // namespace testsupport

@@ -40,4 +40,10 @@ private:
 // Runs xdotool with the arguments in the X tools' environment and returns what it printed.
 std::string Xdotool(std::vector<std::string> arguments);
 
+// Asks the top-level window with this id (as xdotool prints it) to close, as its title bar's
+// close does: the WM_DELETE_WINDOW message, sent to the window itself, so that it reaches the
+// program whichever window holds the focus and with or without a window manager. Throws when the
+// display cannot be opened.
+void AskToClose(const std::string& window);
+
 } // namespace testsupport

@@ -329,9 +329,19 @@ protected:
 
     // Closes the window with the window manager's Alt+F4, as the operator does, and returns the
     // program's exit status, -1 when it still runs after a while.
-    int CloseAndAwaitExit() {
+    int CloseWithAltF4AndAwaitExit() {
         ActivateMainWindow();
         Xdotool({"key", "--clearmodifiers", "alt+F4"});
+        return AwaitExit();
+    }
+
+    // Asks the window to close as its close box does, which reaches it whatever the window
+    // manager does with its keys, and returns the program's exit status, -1 when it still runs
+    // after a while.
+    int CloseAndAwaitExit() {
+        if (!probe().Close(kCaption, kWait)) {
+            throw std::runtime_error("no window \"" + kCaption + "\" to close:\n" + probe().List());
+        }
         return AwaitExit();
     }
 
@@ -448,7 +458,7 @@ TEST_F(ProgramUnderWine, RegistersWithOnePressThenSaysItIsAlreadyRegistered) {
     EXPECT_EQ(secondPress[6], sessionWaitGivenBack);
     EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
 
-    EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
+    EXPECT_EQ(CloseWithAltF4AndAwaitExit(), 0) << ProgramLog();
 }
 
 struct KeyCase {
@@ -591,6 +601,26 @@ TEST_F(ProgramUnderWine, TheCloseBoxEndsTheProgramWithExitCodeZero) {
     AwaitWindow(kCaption);
     ASSERT_TRUE(probe().Close(kCaption, kWait));
     EXPECT_EQ(AwaitExit(), 0) << ProgramLog();
+}
+
+// A close asked for while a press waits on the server is carried out once the press has
+// answered: its box shows, and the program ends when the box is dismissed.
+TEST_F(ProgramUnderWine, ACloseAskedForDuringAPressEndsTheProgramOnceThePressHasAnswered) {
+    WriteConnectionFile(testsupport::ConnectionFileFor(server));
+    StartProgram();
+    AwaitWindow(kCaption);
+    testsupport::HeldAccreditorTable otherStation(server);
+    PressTheButton();
+    ASSERT_TRUE(otherStation.AwaitWriterOf(server, server.AppUser(), kWait))
+        << "the press never came to write:\n"
+        << ProgramLog();
+    ASSERT_TRUE(probe().Close(kCaption, kWait));
+    otherStation.Release();
+
+    EXPECT_EQ(ContentOf(AwaitWindow(kSuccessCaption)), OkBox(kCreatedMessage));
+    PressOk(kSuccessCaption);
+    EXPECT_EQ(AwaitExit(), 0) << ProgramLog();
+    EXPECT_EQ(testsupport::LinkRows(server), kCreatedLink);
 }
 
 TEST_F(ProgramUnderWine, AWrongPasswordIsReportedAndAFixedFileWorksOnTheNextPress) {
