@@ -1,6 +1,6 @@
 #include "app/ApplicationTitle.h"
 
-#include "text/CodePoints.h"
+#include "strings/CodePoints.h"
 
 namespace app {
 
@@ -10,7 +10,7 @@ std::string ApplicationTitle(std::string_view executableFileName,
     if (name.empty()) {
         return {};
     }
-    const std::size_t first = text::CharacterLength(name, 0);
+    const std::size_t first = strings::CharacterLength(name, 0);
     return std::string(name.substr(0, first)) + lowerCase(name.substr(first));
 }
 

@@ -2,8 +2,8 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
+#include "strings/SameNameIgnoringCase.h"
 #include "text/OperatorTexts.h"
-#include "text/SameName.h"
 
 #include <algorithm>
 #include <charconv>
@@ -59,8 +59,9 @@ std::size_t TMyQuery::ColumnIndex(std::string_view name) const {
     }
     const auto& columns = result_.columns;
     const auto found =
-        std::find_if(columns.begin(), columns.end(),
-                     [name](const std::string& column) { return text::SameName(column, name); });
+        std::find_if(columns.begin(), columns.end(), [name](const std::string& column) {
+            return strings::SameNameIgnoringCase(column, name);
+        });
     if (found == columns.end()) {
         throw DatabaseError(0, text::FieldNotFound(name));
     }

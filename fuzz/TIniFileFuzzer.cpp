@@ -1,5 +1,5 @@
 #include "settings/TIniFile.h"
-#include "text/CodePoints.h"
+#include "strings/CodePoints.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         settings::TIniFile::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
     for (const char* key : {"DatabaseIP", "Databasename", "Usuario", "Senha"}) {
         const std::string value = reader.ReadString("connection", key, "");
-        if (text::Utf16PrefixLength(value, settings::TIniFile::kMaxValueLength) != value.size()) {
+        if (strings::Utf16PrefixLength(value, settings::TIniFile::kMaxValueLength) !=
+            value.size()) {
             std::abort();
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/CompileTimeText.h"
+#include "strings/CompileTimeText.h"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +36,7 @@ inline constexpr std::array<std::string_view, 4> kLinkInsertColumns{
 
 namespace statement_parts {
 
-inline constexpr std::string_view kTefSolutionDigits = text::kDecimal<kTefSolution>;
+inline constexpr std::string_view kTefSolutionDigits = strings::kDecimal<kTefSolution>;
 
 inline constexpr std::array<std::string_view, 7> kLookup{
     " SELECT credenc_tef_id FROM solucao_tef_credenc_tef WHERE solucao_tef_id = ",
@@ -85,7 +85,7 @@ inline std::string WithIdentifier(std::string_view opening, int32_t id, std::str
 } // namespace statement_parts
 
 // The accreditor's link rows that are not flagged deleted, each with its accreditor identifier.
-inline constexpr std::string_view kLookupStatement = text::kJoined<statement_parts::kLookup>;
+inline constexpr std::string_view kLookupStatement = strings::kJoined<statement_parts::kLookup>;
 
 // The highest accreditor identifier plus one, as credenc_tef_id; NULL in an empty table.
 inline constexpr std::string_view kNextIdStatement =
@@ -94,20 +94,21 @@ inline constexpr std::string_view kNextIdStatement =
 // Writes the accreditor row under `id`.
 inline std::string AccreditorInsertStatement(int32_t id) {
     return statement_parts::WithIdentifier(
-        text::kJoined<statement_parts::kAccreditorInsertOpening>, id,
-        text::kJoined<statement_parts::kAccreditorInsertClosing>);
+        strings::kJoined<statement_parts::kAccreditorInsertOpening>, id,
+        strings::kJoined<statement_parts::kAccreditorInsertClosing>);
 }
 
 // Writes its link row for accreditor `id`.
 inline std::string LinkInsertStatement(int32_t id) {
-    return statement_parts::WithIdentifier(text::kJoined<statement_parts::kLinkInsertOpening>, id,
-                                           text::kJoined<statement_parts::kLinkInsertClosing>);
+    return statement_parts::WithIdentifier(strings::kJoined<statement_parts::kLinkInsertOpening>,
+                                           id,
+                                           strings::kJoined<statement_parts::kLinkInsertClosing>);
 }
 
 // Removes the one row that AccreditorInsertStatement(id) wrote, by identifier and name.
 inline std::string AccreditorRemovalStatement(int32_t id) {
     return statement_parts::WithIdentifier(statement_parts::kRemovalOpening, id,
-                                           text::kJoined<statement_parts::kRemovalClosing>);
+                                           strings::kJoined<statement_parts::kRemovalClosing>);
 }
 
 } // namespace registration

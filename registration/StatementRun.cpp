@@ -1,7 +1,7 @@
 #include "registration/StatementRun.h"
 
-#include "text/SameName.h"
-#include "text/Utf8Repair.h"
+#include "strings/SameNameIgnoringCase.h"
+#include "strings/Utf8Repair.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ void ExecuteInsert(db::TMyQuery& query, std::string text,
     RunStatement(query, "SHOW WARNINGS", [&] {
         for (query.Open(); !query.Eof(); query.Next()) {
             const std::string message =
-                text::RepairedUtf8(query.FieldAsText("Message").value_or(""));
+                strings::RepairedUtf8(query.FieldAsText("Message").value_or(""));
             const auto named = [&](std::string_view column) {
                 return WarningNamesColumn(message, column);
             };
@@ -44,7 +44,7 @@ bool WarningNamesColumn(std::string_view message, std::string_view column) {
          open = message.find_first_of("'`", open + 1)) {
         const std::size_t close = open + 1 + column.size();
         if (close < message.size() && message[close] == message[open] &&
-            text::SameName(message.substr(open + 1, column.size()), column)) {
+            strings::SameNameIgnoringCase(message.substr(open + 1, column.size()), column)) {
             return true;
         }
     }

@@ -1,6 +1,6 @@
 #include "settings/HexToText.h"
 
-#include "text/CodePoints.h"
+#include "strings/CodePoints.h"
 #include "text/OperatorTexts.h"
 
 #include <vector>
@@ -29,7 +29,7 @@ int HexDigitValue(std::string_view character) {
 std::vector<std::string_view> Characters(std::string_view text) {
     std::vector<std::string_view> characters;
     for (std::size_t position = 0; position < text.size();) {
-        const std::size_t length = text::CharacterLength(text, position);
+        const std::size_t length = strings::CharacterLength(text, position);
         characters.push_back(text.substr(position, length));
         position += length;
     }
@@ -50,7 +50,7 @@ std::string HexToText(std::string_view hex) {
             throw ConversionError(text::NotAHexPair(std::string(characters[2 * k]) +
                                                     std::string(characters[2 * k + 1])));
         }
-        text::AppendCodePoint(text, static_cast<char32_t>(high * 16 + low));
+        strings::AppendCodePoint(text, static_cast<char32_t>(high * 16 + low));
     }
     return text;
 }

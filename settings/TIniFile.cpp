@@ -1,7 +1,7 @@
 #include "settings/TIniFile.h"
 
-#include "text/CodePoints.h"
-#include "text/SameName.h"
+#include "strings/CodePoints.h"
+#include "strings/SameNameIgnoringCase.h"
 
 #include <fstream>
 #include <optional>
@@ -43,12 +43,12 @@ std::string Utf16ToUtf8(std::string_view bytes, ByteOrder order) {
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
             const char16_t next = unitAt(i + 2);
             if (next >= 0xDC00 && next <= 0xDFFF) {
-                text::AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                strings::AppendCodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        text::AppendCodePoint(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
+        strings::AppendCodePoint(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
     }
     return out;
 }
@@ -148,14 +148,14 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
             if (inSection) {
                 return true;
             }
-            inSection = text::SameName(*name, section);
+            inSection = strings::SameNameIgnoringCase(*name, section);
             return false;
         }
         if (!inSection) {
             return false;
         }
         const std::size_t equals = line.find('=');
-        if (!text::SameName(UpToNul(Trim(line.substr(0, equals))), key)) {
+        if (!strings::SameNameIgnoringCase(UpToNul(Trim(line.substr(0, equals))), key)) {
             return false;
         }
         // A line without '=' is a key with no value: it reads as the default.
@@ -166,7 +166,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
     });
 
     const std::string_view value = found.value_or(defaultValue);
-    return std::string(value.substr(0, text::Utf16PrefixLength(value, kMaxValueLength)));
+    return std::string(value.substr(0, strings::Utf16PrefixLength(value, kMaxValueLength)));
 }
 
 } // namespace settings

@@ -1,7 +1,7 @@
 #include "tests/windows/GeneratedProfileFiles.h"
 
+#include "strings/CodePoints.h"
 #include "tests/support/ConnectionFiles.h"
-#include "text/CodePoints.h"
 
 #include <cctype>
 #include <random>
@@ -250,7 +250,7 @@ private:
             out += static_cast<char>((value >> 8) & 0xFF);
         };
         for (std::size_t i = 0; i < text.size();) {
-            const std::size_t length = text::CharacterLength(text, i);
+            const std::size_t length = strings::CharacterLength(text, i);
             const char32_t codePoint = DecodeCharacter(std::string_view(text).substr(i, length));
             if (codePoint >= 0x10000) {
                 unit(0xD800 + ((codePoint - 0x10000) >> 10));

@@ -3,10 +3,10 @@
 // the difference is named below and told apart exactly; any other disagreement fails.
 
 #include "settings/TIniFile.h"
+#include "strings/CodePoints.h"
 #include "tests/settings/ProfileFileCases.h"
 #include "tests/support/ConnectionFiles.h"
 #include "tests/windows/GeneratedProfileFiles.h"
-#include "text/CodePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,8 @@ std::string SystemRead(const fs::path& file, const char* key, const char* defaul
 
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
-    for (std::size_t i = 0; i < utf8.size(); i += text::CharacterLength(utf8, i)) {
-        units += text::CharacterLength(utf8, i) == 4 ? 2 : 1;
+    for (std::size_t i = 0; i < utf8.size(); i += strings::CharacterLength(utf8, i)) {
+        units += strings::CharacterLength(utf8, i) == 4 ? 2 : 1;
     }
     return units;
 }

@@ -7,7 +7,7 @@
 
 // Texts made while compiling, so that a fixed text built from named parts can stand wherever a
 // literal can and costs nothing when the program runs.
-namespace text {
+namespace strings {
 namespace detail {
 
 template <std::size_t Count>
@@ -71,4 +71,4 @@ template <long long Number>
 inline constexpr std::string_view kDecimal{detail::Decimal<Number>::kChars.data(),
                                            detail::Decimal<Number>::kChars.size()};
 
-} // namespace text
+} // namespace strings

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace text {
+namespace strings {
 
 // A message from outside (the client library, the server) as valid UTF-8. Well-formed UTF-8 stays
 // as it is; so does UTF-8 whose last character is cut short by the end of the message (a message
@@ -12,4 +12,4 @@ namespace text {
 // message can hold what looks like a UTF-8 character.
 std::string RepairedUtf8(std::string_view bytes);
 
-} // namespace text
+} // namespace strings

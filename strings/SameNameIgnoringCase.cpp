@@ -1,15 +1,15 @@
-#include "text/SameName.h"
+#include "strings/SameNameIgnoringCase.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace text {
+namespace strings {
 
-bool SameName(std::string_view a, std::string_view b) {
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
     });
 }
 
-} // namespace text
+} // namespace strings

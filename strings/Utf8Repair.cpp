@@ -1,11 +1,11 @@
-#include "text/Utf8Repair.h"
+#include "strings/Utf8Repair.h"
 
-#include "text/CodePoints.h"
+#include "strings/CodePoints.h"
 
 #include <algorithm>
 #include <array>
 
-namespace text {
+namespace strings {
 namespace {
 
 // Windows-1252 where it differs from Latin-1; the five codes it leaves undefined keep their own
@@ -58,4 +58,4 @@ std::string RepairedUtf8(std::string_view bytes) {
     return FromWindows1252(bytes);
 }
 
-} // namespace text
+} // namespace strings

@@ -1,11 +1,11 @@
-#include "text/Utf8Repair.h"
+#include "strings/Utf8Repair.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-namespace text {
+namespace strings {
 namespace {
 
 struct RepairCase {
@@ -58,4 +58,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace text
+} // namespace strings

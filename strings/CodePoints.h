@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace text {
+namespace strings {
 
 // Byte offset just past the first `count` characters of UTF-8 text, counted as the platform's
 // UTF-16 strings count them (a character beyond U+FFFF takes two). Never splits a character; a
@@ -23,4 +23,4 @@ std::size_t CutCharacterLength(std::string_view utf8, std::size_t position);
 // The UTF-8 form of one code point from 0 to 0x10FFFF.
 void AppendCodePoint(std::string& out, char32_t codePoint);
 
-} // namespace text
+} // namespace strings

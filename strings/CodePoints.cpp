@@ -1,6 +1,6 @@
-#include "text/CodePoints.h"
+#include "strings/CodePoints.h"
 
-namespace text {
+namespace strings {
 
 namespace {
 
@@ -101,4 +101,4 @@ void AppendCodePoint(std::string& out, char32_t codePoint) {
     }
 }
 
-} // namespace text
+} // namespace strings

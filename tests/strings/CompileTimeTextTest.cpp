@@ -1,4 +1,4 @@
-#include "text/CompileTimeText.h"
+#include "strings/CompileTimeText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-namespace text {
+namespace strings {
 namespace {
 
 constexpr std::array<std::string_view, 4> kParts{"a = ", "", "'b'", " ;"};
@@ -28,4 +28,4 @@ TEST(CompileTimeText, WritesNumbersAsToStringDoes) {
 }
 
 } // namespace
-} // namespace text
+} // namespace strings
