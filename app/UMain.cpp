@@ -112,7 +112,7 @@ void TFMain::btnCadastrarClick() {
     using Kind = registration::RegistrationOutcome::Kind;
     const registration::RegistrationOutcome outcome = [this] {
         const BusyScope busy(view_);
-        return registration::RegisterAccreditor(oQuery, ownSessions_);
+        return registration::RegisterAccreditor(oQuery, ownLockHolder_);
     }();
     if (outcome.kind == Kind::AlreadyRegistered) {
         view_.ShowMessage(std::string(text::kAlreadyRegisteredMessage),

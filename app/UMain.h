@@ -3,7 +3,7 @@
 #include "app/MainWindowView.h"
 #include "db/TMyConnection.h"
 #include "db/TMyQuery.h"
-#include "registration/OwnSessions.h"
+#include "sharedserver/OwnLockHolder.h"
 
 #include <exception>
 #include <filesystem>
@@ -60,5 +60,5 @@ private:
     bool handlerRunning_ = false;
     bool closeAskedFor_ = false;
     // This run's own sessions, from one press to the next.
-    registration::OwnSessions ownSessions_;
+    sharedserver::OwnLockHolder ownLockHolder_;
 };

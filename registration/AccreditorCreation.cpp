@@ -2,8 +2,8 @@
 
 #include "db/DatabaseError.h"
 #include "registration/Accreditor.h"
-#include "registration/StatementRun.h"
-#include "registration/Transaction.h"
+#include "sharedserver/StatementRun.h"
+#include "sharedserver/Transaction.h"
 #include "text/OperatorTexts.h"
 
 namespace registration {
@@ -11,8 +11,9 @@ namespace {
 
 int32_t NextAccreditorId(db::TMyQuery& query) {
     const int32_t next =
-        ReadStatementRows(query, std::string(kNextIdStatement),
-                          [](const auto& rows) { return rows.FieldAsInteger("credenc_tef_id"); });
+        sharedserver::ReadStatementRows(query, std::string(kNextIdStatement), [](const auto& rows) {
+            return rows.FieldAsInteger("credenc_tef_id");
+        });
     // An empty table has no maximum; identifier 0 would be taken for "none" by the host system.
     return next == 0 ? 1 : next;
 }
@@ -20,7 +21,7 @@ int32_t NextAccreditorId(db::TMyQuery& query) {
 // Removes the accreditor row this press wrote, on the session that wrote it; whether it is gone.
 bool RemoveAccreditorRow(db::TMyQuery& query, int32_t id) {
     try {
-        return ExecuteIfStillConnected(query, AccreditorRemovalStatement(id));
+        return sharedserver::ExecuteIfStillConnected(query, AccreditorRemovalStatement(id));
     } catch (const db::DatabaseError&) {
         return false;
     }
@@ -40,22 +41,22 @@ db::DatabaseError WithAccreditorLeftBehind(const db::DatabaseError& error, int32
 
 int32_t CreateAccreditor(db::TMyQuery& query) {
     const int32_t id = NextAccreditorId(query);
-    Transaction transaction(query);
+    sharedserver::Transaction transaction(query);
     try {
-        ExecuteInsert(query, AccreditorInsertStatement(id), kAccreditorInsertColumns);
-    } catch (const NotStoredAsWritten& warning) {
+        sharedserver::ExecuteInsert(query, AccreditorInsertStatement(id), kAccreditorInsertColumns);
+    } catch (const sharedserver::NotStoredAsWritten& warning) {
         // The row is there, but not as written: removing it by identifier and name could miss it.
-        if (transaction.RollBack() == RollbackOutcome::ChangesStayed) {
+        if (transaction.RollBack() == sharedserver::RollbackOutcome::ChangesStayed) {
             throw WithAccreditorLeftBehind(warning, id);
         }
         throw;
     }
     try {
-        ExecuteInsert(query, LinkInsertStatement(id), kLinkInsertColumns);
+        sharedserver::ExecuteInsert(query, LinkInsertStatement(id), kLinkInsertColumns);
     } catch (const db::DatabaseError& error) {
         // A table that cannot roll back keeps the accreditor row; left there, every further
         // press would add another.
-        if (transaction.RollBack() == RollbackOutcome::ChangesStayed &&
+        if (transaction.RollBack() == sharedserver::RollbackOutcome::ChangesStayed &&
             !RemoveAccreditorRow(query, id)) {
             throw WithAccreditorLeftBehind(error, id);
         }

@@ -3,8 +3,8 @@
 #include "db/DatabaseError.h"
 #include "registration/AccreditorCreation.h"
 #include "registration/AccreditorLookup.h"
-#include "registration/RegistrationLock.h"
-#include "registration/SessionIdentity.h"
+#include "sharedserver/RegistrationLock.h"
+#include "sharedserver/SessionIdentity.h"
 
 namespace registration {
 namespace {
@@ -14,24 +14,27 @@ namespace {
 // and a lock taken on the lost session died with it, so asking again on a new session is safe. A
 // server that did not answer in time, though, would most likely make a new session wait again and
 // then hide this error behind the reconnect's.
-SessionInUse BeginPress(db::TMyQuery& query) {
+sharedserver::SessionInUse BeginPress(db::TMyQuery& query) {
     try {
-        return ReadSessionInUse(query);
+        return sharedserver::ReadSessionInUse(query);
     } catch (const db::DatabaseError& error) {
         if (!error.ConnectionLost() || error.TimedOut()) {
             throw;
         }
-        return ReadSessionInUse(query);
+        return sharedserver::ReadSessionInUse(query);
     }
 }
 
 } // namespace
 
-RegistrationOutcome RegisterAccreditor(db::TMyQuery& query, OwnSessions& sessions,
+RegistrationOutcome RegisterAccreditor(db::TMyQuery& query,
+                                       sharedserver::OwnLockHolder& ownLockHolder,
                                        const PressTimes& times) {
-    const SessionInUse session = BeginPress(query);
-    const ServerWaitForClient shortWait(query, session.waitTimeout, times.serverWaitForClient);
-    const RegistrationLock lock(query, sessions, session.identity, times.lockWait);
+    const sharedserver::SessionInUse session = BeginPress(query);
+    const sharedserver::ShortenedWaitTimeout shortWait(query, session.waitTimeout,
+                                                       times.serverWaitForClient);
+    const sharedserver::RegistrationLock lock(query, ownLockHolder, session.identity,
+                                              times.lockWait);
     const LinkRowLookup lookup = GetAccreditorId(query);
     if (lookup.found) {
         return {RegistrationOutcome::Kind::AlreadyRegistered, lookup.accreditorId};
@@ -40,8 +43,8 @@ RegistrationOutcome RegisterAccreditor(db::TMyQuery& query, OwnSessions& session
 }
 
 RegistrationOutcome RegisterAccreditor(db::TMyQuery& query, std::chrono::seconds lockWait) {
-    OwnSessions sessions;
-    return RegisterAccreditor(query, sessions, PressTimes{.lockWait = lockWait});
+    sharedserver::OwnLockHolder noEarlierSession;
+    return RegisterAccreditor(query, noEarlierSession, PressTimes{.lockWait = lockWait});
 }
 
 } // namespace registration

@@ -2,8 +2,8 @@
 
 #include "db/TMyConnection.h"
 #include "db/TMyQuery.h"
-#include "registration/OwnSessions.h"
-#include "registration/ServerWaitForClient.h"
+#include "sharedserver/OwnLockHolder.h"
+#include "sharedserver/ShortenedWaitTimeout.h"
 
 #include <chrono>
 #include <cstdint>
@@ -26,15 +26,16 @@ static_assert(kRegistrationLockWait < db::kDefaultReadWriteTimeout);
 struct PressTimes {
     // How long the server waits for the registration lock to be freed.
     std::chrono::seconds lockWait = kRegistrationLockWait;
-    // How long the server waits for this station between two statements (ServerWaitForClient).
-    std::chrono::seconds serverWaitForClient = kServerWaitForClient;
+    // How long the server waits for this station between two statements (ShortenedWaitTimeout).
+    std::chrono::seconds serverWaitForClient = sharedserver::kServerWaitForClient;
 };
 
 // The press of the button: under the registration lock, looks the accreditor up and creates it
 // when it is not registered, with the server's wait for this station shortened meanwhile. Takes
-// the lock back from this station's own earlier session that `sessions` names, when the server
+// the lock back from this station's own earlier session that `ownLockHolder` names, when the server
 // still keeps it. Throws the server's error, or RegistrationBusy.
-RegistrationOutcome RegisterAccreditor(db::TMyQuery& query, OwnSessions& sessions,
+RegistrationOutcome RegisterAccreditor(db::TMyQuery& query,
+                                       sharedserver::OwnLockHolder& ownLockHolder,
                                        const PressTimes& times = {});
 
 // As above, for a station that remembers nothing of earlier presses.

@@ -2,7 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "registration/Accreditor.h"
-#include "registration/RegistrationLock.h"
+#include "sharedserver/RegistrationLock.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/RegistrationPrinters.h"
 #include "tests/support/SessionRelay.h"
@@ -180,11 +180,11 @@ TEST_F(RegisterAccreditorOnServer, AHeldLockFailsThePressWithoutWriting) {
     Station other(server);
     const auto before = BothTables();
     {
-        const RegistrationLock held(other.query, std::chrono::seconds(0));
+        const sharedserver::RegistrationLock held(other.query, std::chrono::seconds(0));
         try {
             RegisterAccreditor(station.query, std::chrono::seconds(1));
             FAIL() << "registered under another station's lock";
-        } catch (const RegistrationBusy& busy) {
+        } catch (const sharedserver::RegistrationBusy& busy) {
             EXPECT_EQ(busy.what(), text::kRegistrationBusy);
         }
         EXPECT_EQ(BothTables(), before);
@@ -197,7 +197,7 @@ TEST_F(RegisterAccreditorOnServer, TheLockIsFreedWhenThePressFails) {
     server.Exec("DROP TABLE credenc_tef");
     EXPECT_THROW(RegisterAccreditor(station.query), db::DatabaseError);
     Station other(server);
-    EXPECT_NO_THROW(RegistrationLock(other.query, std::chrono::seconds(0)));
+    EXPECT_NO_THROW(sharedserver::RegistrationLock(other.query, std::chrono::seconds(0)));
 }
 
 TEST_F(RegisterAccreditorOnServer, APressReopensASessionLostWhileIdle) {

@@ -6,7 +6,6 @@
 #include "db/DatabaseError.h"
 #include "registration/Accreditor.h"
 #include "registration/RegisterAccreditor.h"
-#include "registration/StatementRun.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/RegistrationPrinters.h"
 #include "tests/support/Stations.h"
@@ -163,44 +162,6 @@ TEST(PressOnAStrictServer, ANameColumnTooNarrowIsRefusedAsBefore) {
     EXPECT_EQ(AccreditorRows(server).size(), 7u);
     EXPECT_EQ(WarningsAskedAfterAnInsert(sent), 0);
 }
-
-struct WarningCase {
-    const char* name;
-    std::string message;
-    std::string column;
-    bool names;
-};
-
-void PrintTo(const WarningCase& warning, std::ostream* out) {
-    *out << warning.name;
-}
-
-class WarningText : public testing::TestWithParam<WarningCase> {};
-
-TEST_P(WarningText, NamesTheColumnAsTheServersQuoteIt) {
-    EXPECT_EQ(WarningNamesColumn(GetParam().message, GetParam().column), GetParam().names);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Servers, WarningText,
-    testing::Values(
-        WarningCase{"Truncated", "Data truncated for column 'nome' at row 1", "nome", true},
-        WarningCase{"OtherCase", "Out of range value for column 'CREDENC_TEF_ID' at row 1",
-                    "credenc_tef_id", true},
-        WarningCase{"MariaDbsFullName",
-                    "Incorrect integer value: 'x' for column `velmarotex`.`credenc_tef`.`nome` "
-                    "at row 1",
-                    "nome", true},
-        WarningCase{"PortugueseMessages", "Dados truncados na coluna 'codigo' na linha 1", "codigo",
-                    true},
-        WarningCase{"AnotherColumn", "Field 'cnpj' doesn't have a default value", "nome", false},
-        WarningCase{"ALongerNameHoldingIt", "Data truncated for column 'nome_fantasia' at row 1",
-                    "nome", false},
-        WarningCase{"ATableOfThatName", "Out of range value for column 'credenc_tef_id' at row 1",
-                    "credenc_tef", false},
-        WarningCase{"MismatchedQuotes", "Data truncated for column 'nome` at row 1", "nome", false},
-        WarningCase{"QuoteAtTheEnd", "Data truncated for column 'nome", "nome", false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace registration

@@ -7,7 +7,7 @@
 #include "db/DatabaseError.h"
 #include "registration/Accreditor.h"
 #include "registration/RegisterAccreditor.h"
-#include "registration/RegistrationLock.h"
+#include "sharedserver/RegistrationLock.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Processes.h"
 #include "tests/support/RegistrationPrinters.h"
@@ -64,11 +64,11 @@ std::string StatementBytes(std::string_view statement) {
 }
 
 // One station as the program runs it: its connection, its query object and what it remembers of
-// its own sessions from press to press.
+// its own session that may still hold the lock, from press to press.
 struct ProgramStation : Station {
     explicit ProgramStation(const TestServer& server) : Station(server) {}
     RegistrationOutcome Press(const PressTimes& times = {}) {
-        return RegisterAccreditor(query, sessions, times);
+        return RegisterAccreditor(query, ownLockHolder, times);
     }
     // The press, expected to fail; the error's text.
     std::string FailedPress(const PressTimes& times = {}) {
@@ -80,7 +80,7 @@ struct ProgramStation : Station {
         ADD_FAILURE() << "the press succeeded";
         return {};
     }
-    OwnSessions sessions;
+    sharedserver::OwnLockHolder ownLockHolder;
 };
 
 class NetworkCut : public testing::Test {
@@ -196,7 +196,7 @@ TEST_F(NetworkCut, AnotherStationsLockIsNeverTakenBack) {
     server.Exec("KILL CONNECTION " + cut);
     ASSERT_TRUE(Ended(cut));
     ProgramStation other(server);
-    const RegistrationLock held(other.query, 0s);
+    const sharedserver::RegistrationLock held(other.query, 0s);
     const std::string holder = LockHolder().value_or("");
 
     EXPECT_EQ(station.FailedPress({.lockWait = 1s}), text::kRegistrationBusy);
@@ -250,7 +250,7 @@ TEST_F(NetworkCut, ASessionOfARestartedServerWithTheCutSessionsIdAndPortIsNeverE
     ASSERT_EQ(SessionIdOf(stranger), cut) << "the restarted server gave out other ids";
     ASSERT_EQ(server.Scalar("SELECT HOST FROM information_schema.PROCESSLIST WHERE ID = " + cut),
               "127.0.0.1:" + std::to_string(port));
-    const RegistrationLock held(stranger.query, 0s);
+    const sharedserver::RegistrationLock held(stranger.query, 0s);
 
     station.connection.SetPort(server.Port());
     EXPECT_EQ(station.FailedPress({.lockWait = 1s}), text::kRegistrationBusy);

@@ -1,13 +1,13 @@
 // When a session the server shows is certainly one this station saw before: only the same id,
 // from the same address and port, on a server that has not restarted since.
 
-#include "registration/SessionIdentity.h"
+#include "sharedserver/SessionIdentity.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-namespace registration {
+namespace sharedserver {
 namespace {
 
 using namespace std::chrono_literals;
@@ -88,4 +88,4 @@ TEST(ASessionSeenAgain, UnknownEarlierUptimeIsNeverCertain) {
 }
 
 } // namespace
-} // namespace registration
+} // namespace sharedserver

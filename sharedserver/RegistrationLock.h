@@ -1,13 +1,13 @@
 #pragma once
 
 #include "db/TMyQuery.h"
-#include "registration/OwnSessions.h"
-#include "registration/SessionIdentity.h"
+#include "sharedserver/OwnLockHolder.h"
+#include "sharedserver/SessionIdentity.h"
 
 #include <chrono>
 #include <stdexcept>
 
-namespace registration {
+namespace sharedserver {
 
 // Another station holds the registration lock of this database.
 class RegistrationBusy : public std::runtime_error {
@@ -22,18 +22,18 @@ class RegistrationLock {
 public:
     // Waits up to `wait` for the lock; throws RegistrationBusy when it is still held elsewhere.
     RegistrationLock(db::TMyQuery& query, std::chrono::seconds wait);
-    // As above, for the session `current` of a station that remembers its own sessions in
-    // `sessions`: first ends this station's earlier session when that one still holds the lock
+    // As above, for the session `current` of a station that remembers in `ownLockHolder` its own
+    // session that may still hold the lock: first ends that earlier session when it still holds it
     // on the server and is certainly the same (CertainlyTheSameSession), and never any other.
-    RegistrationLock(db::TMyQuery& query, OwnSessions& sessions, const SessionIdentity& current,
-                     std::chrono::seconds wait);
+    RegistrationLock(db::TMyQuery& query, OwnLockHolder& ownLockHolder,
+                     const SessionIdentity& current, std::chrono::seconds wait);
     ~RegistrationLock();
     RegistrationLock(const RegistrationLock&) = delete;
     RegistrationLock& operator=(const RegistrationLock&) = delete;
 
 private:
     db::TMyQuery& query_;
-    OwnSessions* sessions_ = nullptr;
+    OwnLockHolder* ownLockHolder_ = nullptr;
 };
 
-} // namespace registration
+} // namespace sharedserver

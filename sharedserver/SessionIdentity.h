@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace registration {
+namespace sharedserver {
 
 // One session of this station as the server knows it, and the server as it was then.
 struct SessionIdentity {
@@ -42,4 +42,4 @@ SessionInUse ReadSessionInUse(db::TMyQuery& query);
 // Anything the server did not tell counts as doubt.
 bool CertainlyTheSameSession(const SessionIdentity& earlier, const SessionIdentity& seen);
 
-} // namespace registration
+} // namespace sharedserver

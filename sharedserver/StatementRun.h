@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace registration {
+namespace sharedserver {
 
 // The one way every statement runs on the program's query object: close it, set the text, run
 // it, and close it again whether the run succeeded or threw.
@@ -59,4 +59,4 @@ bool WarningNamesColumn(std::string_view message, std::string_view column);
 // transaction and freed the locks of that session itself.
 bool ExecuteIfStillConnected(db::TMyQuery& query, std::string text);
 
-} // namespace registration
+} // namespace sharedserver

@@ -2,7 +2,7 @@
 
 #include "db/TMyQuery.h"
 
-namespace registration {
+namespace sharedserver {
 
 enum class RollbackOutcome {
     // Nothing of the transaction stays, or the session is gone and the server undid it.
@@ -29,4 +29,4 @@ private:
     bool open_ = true;
 };
 
-} // namespace registration
+} // namespace sharedserver

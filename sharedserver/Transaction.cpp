@@ -1,11 +1,11 @@
-#include "registration/Transaction.h"
+#include "sharedserver/Transaction.h"
 
 #include "db/DatabaseError.h"
-#include "registration/StatementRun.h"
+#include "sharedserver/StatementRun.h"
 
 #include <optional>
 
-namespace registration {
+namespace sharedserver {
 namespace {
 
 // ER_WARNING_NOT_COMPLETE_ROLLBACK: "Some non-transactional changed tables couldn't be rolled
@@ -61,4 +61,4 @@ RollbackOutcome Transaction::RollBack() {
     return RollbackOutcome::Undone;
 }
 
-} // namespace registration
+} // namespace sharedserver

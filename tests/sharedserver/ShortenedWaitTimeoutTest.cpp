@@ -3,7 +3,7 @@
 
 #include "db/DatabaseError.h"
 #include "registration/RegisterAccreditor.h"
-#include "registration/RegistrationLock.h"
+#include "sharedserver/RegistrationLock.h"
 #include "tests/support/HostTables.h"
 #include "tests/support/Stations.h"
 
@@ -13,7 +13,7 @@
 #include <optional>
 #include <ostream>
 
-namespace registration {
+namespace sharedserver {
 namespace {
 
 using testsupport::Station;
@@ -62,7 +62,7 @@ TEST_P(ThePressGivesTheSessionItsWaitBack, HoweverItEnds) {
 
     bool failed = false;
     try {
-        RegisterAccreditor(station.query, std::chrono::seconds(1));
+        registration::RegisterAccreditor(station.query, std::chrono::seconds(1));
     } catch (const std::exception&) {
         failed = true;
     }
@@ -93,4 +93,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
-} // namespace registration
+} // namespace sharedserver

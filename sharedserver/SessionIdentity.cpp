@@ -1,14 +1,14 @@
-#include "registration/SessionIdentity.h"
+#include "sharedserver/SessionIdentity.h"
 
 #include "db/DatabaseError.h"
-#include "registration/StatementRun.h"
+#include "sharedserver/StatementRun.h"
 #include "text/OperatorTexts.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
-namespace registration {
+namespace sharedserver {
 namespace {
 
 // The server counts its uptime in whole seconds, so between two readings it may grow by up to a
@@ -78,4 +78,4 @@ bool CertainlyTheSameSession(const SessionIdentity& earlier, const SessionIdenti
            NoRestartBetween(earlier, seen);
 }
 
-} // namespace registration
+} // namespace sharedserver

@@ -1,11 +1,11 @@
-#include "registration/StatementRun.h"
+#include "sharedserver/StatementRun.h"
 
 #include "strings/SameNameIgnoringCase.h"
 #include "strings/Utf8Repair.h"
 
 #include <algorithm>
 
-namespace registration {
+namespace sharedserver {
 
 void ExecuteStatement(db::TMyQuery& query, std::string text) {
     RunStatement(query, std::move(text), [&] { query.Execute(); });
@@ -51,4 +51,4 @@ bool WarningNamesColumn(std::string_view message, std::string_view column) {
     return false;
 }
 
-} // namespace registration
+} // namespace sharedserver

@@ -1,12 +1,12 @@
-#include "registration/RegistrationLock.h"
+#include "sharedserver/RegistrationLock.h"
 
 #include "db/DatabaseError.h"
-#include "registration/StatementRun.h"
+#include "sharedserver/StatementRun.h"
 #include "text/OperatorTexts.h"
 
 #include <string>
 
-namespace registration {
+namespace sharedserver {
 namespace {
 
 // Lock names are global to the server; the hash ties this one to the database in use and keeps
@@ -74,16 +74,16 @@ RegistrationLock::RegistrationLock(db::TMyQuery& query, std::chrono::seconds wai
     }
 }
 
-RegistrationLock::RegistrationLock(db::TMyQuery& query, OwnSessions& sessions,
+RegistrationLock::RegistrationLock(db::TMyQuery& query, OwnLockHolder& ownLockHolder,
                                    const SessionIdentity& current, std::chrono::seconds wait)
-    : query_(query), sessions_(&sessions) {
-    if (const std::optional<SessionIdentity> earlier = sessions.EarlierLockHolder(current)) {
+    : query_(query), ownLockHolder_(&ownLockHolder) {
+    if (const std::optional<SessionIdentity> earlier = ownLockHolder.EarlierThan(current)) {
         TakeBackFrom(query_, *earlier, current);
     }
     // Whatever the check found, the earlier session holds no lock that can be taken back now.
-    sessions.MayHoldTheLock(current);
+    ownLockHolder.Remember(current);
     if (!TryAcquire(query_, wait)) {
-        sessions.HoldsNoLock();
+        ownLockHolder.Forget();
         throw RegistrationBusy();
     }
 }
@@ -91,8 +91,8 @@ RegistrationLock::RegistrationLock(db::TMyQuery& query, OwnSessions& sessions,
 RegistrationLock::~RegistrationLock() {
     try {
         if (ExecuteIfStillConnected(query_, std::string("DO RELEASE_LOCK(") + kLockName + ")") &&
-            sessions_ != nullptr) {
-            sessions_->HoldsNoLock();
+            ownLockHolder_ != nullptr) {
+            ownLockHolder_->Forget();
         }
     } catch (...) {
         // A session that is gone has lost the lock with it, or keeps it until the server ends
@@ -100,4 +100,4 @@ RegistrationLock::~RegistrationLock() {
     }
 }
 
-} // namespace registration
+} // namespace sharedserver
