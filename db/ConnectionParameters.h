@@ -1,15 +1,12 @@
 #pragma once
 
+#include "db/Waits.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace db {
-
-// How long one read or write on the network may wait before the statement fails. The program's
-// slowest statement is the wait for the registration lock, 10 s on the server; just above that,
-// a server that stops answering fails the statement in seconds rather than freezing the window.
-inline constexpr std::chrono::seconds kDefaultReadWriteTimeout{20};
 
 // What a session is opened with.
 struct ConnectionParameters {
@@ -18,7 +15,8 @@ struct ConnectionParameters {
     std::string database;
     std::string username;
     std::string password;
-    unsigned readWriteTimeoutSeconds = static_cast<unsigned>(kDefaultReadWriteTimeout.count());
+    // How long each read or write of a statement may wait for the server.
+    std::chrono::seconds statementWait = kStatementWait;
 };
 
 } // namespace db

@@ -4,6 +4,7 @@
 #include "db/DatabaseError.h"
 #include "db/SessionEndingErrors.h"
 #include "db/SessionOpening.h"
+#include "db/Waits.h"
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -11,8 +12,7 @@
 namespace db {
 
 MariaDbSession::MariaDbSession(const ConnectionParameters& parameters)
-    : handle_(OpenClientSession(parameters)),
-      readWriteTimeout_(parameters.readWriteTimeoutSeconds) {}
+    : handle_(OpenClientSession(parameters)), statementWait_(parameters.statementWait) {}
 
 MariaDbSession::~MariaDbSession() = default;
 
@@ -57,12 +57,10 @@ void MariaDbSession::ThrowLastError(std::chrono::steady_clock::time_point sent) 
     const unsigned code = mysql_errno(handle_.get());
     const bool lost = EndsTheSession(code);
     // The library reports a read that ran out of time exactly as a session the server closed;
-    // only the time it took tells them apart. A closed session answers at once, while the
-    // system's own timer may end a wait a little early (Windows counts in timer ticks), hence
-    // the second's margin.
+    // only the time it took tells them apart. A closed session answers at once.
     const bool timedOut =
-        lost && readWriteTimeout_.count() > 0 &&
-        std::chrono::steady_clock::now() - sent >= readWriteTimeout_ - std::chrono::seconds(1);
+        lost && statementWait_.count() > 0 &&
+        std::chrono::steady_clock::now() - sent >= statementWait_ - kTimerEarliness;
     throw DatabaseError(code, ClientErrorMessage(handle_.get()), lost, timedOut);
 }
 

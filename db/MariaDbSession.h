@@ -26,7 +26,7 @@ private:
     [[noreturn]] void ThrowLastError(std::chrono::steady_clock::time_point sent) const;
 
     ClientHandle handle_;
-    std::chrono::seconds readWriteTimeout_;
+    std::chrono::seconds statementWait_;
 };
 
 } // namespace db

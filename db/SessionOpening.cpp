@@ -3,6 +3,7 @@
 #include "db/ClientErrors.h"
 #include "db/DatabaseError.h"
 #include "db/LoginMethods.h"
+#include "db/Waits.h"
 #include "text/OperatorTexts.h"
 
 #include <chrono>
@@ -15,12 +16,6 @@
 
 namespace db {
 namespace {
-
-// libmariadb waits for the kernel by default, which can freeze the window for minutes on an
-// address that drops packets. It bounds each wait of the opening, the server's greeting and each
-// step of the TLS handshake and of the login among them, so an address that accepts but never
-// speaks also fails within it.
-constexpr std::chrono::seconds kConnectTimeout{15};
 
 // How one attempt asks for TLS.
 enum class Encryption {
@@ -112,10 +107,13 @@ void SetOptions(MYSQL* mysql, const ConnectionParameters& parameters, Encryption
     // the one MYSQL_UNIX_PORT names, and the port is ignored.
     const unsigned tcp = MYSQL_PROTOCOL_TCP;
     mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &tcp);
-    const auto connectTimeout = static_cast<unsigned>(kConnectTimeout.count());
-    mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
-    mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &parameters.readWriteTimeoutSeconds);
-    mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &parameters.readWriteTimeoutSeconds);
+    // The library bounds each wait of the opening by its connect time-out, and each read and write
+    // of a statement by its read and write time-outs.
+    const auto connectWait = static_cast<unsigned>(kConnectWait.count());
+    mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectWait);
+    const auto statementWait = static_cast<unsigned>(parameters.statementWait.count());
+    mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &statementWait);
+    mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &statementWait);
     // Chosen through the option so that connecting sends no extra statement.
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const std::string methods = AllowedLoginMethodOption();
@@ -135,10 +133,9 @@ Failure FailureOf(MYSQL* mysql, Encryption encryption) {
                     (capabilities & CLIENT_SSL) != 0};
     failure.inTlsHandshake =
         encryption == Encryption::WhenOffered && failure.offeredTls && tAttemptTraffic.writes == 1;
-    // The system's timer may end a wait a little early (Windows counts in timer ticks).
     failure.handshakeTimedOut =
         failure.inTlsHandshake && std::chrono::steady_clock::now() - tAttemptTraffic.lastMoved >=
-                                      kConnectTimeout - std::chrono::seconds(1);
+                                      kConnectWait - kTimerEarliness;
     return failure;
 }
 

@@ -30,10 +30,8 @@ public:
     void SetUsername(std::string username) { parameters_.username = std::move(username); }
     void SetPassword(std::string password) { parameters_.password = std::move(password); }
 
-    // Applies from the next open on; kDefaultReadWriteTimeout until set.
-    void SetReadWriteTimeout(std::chrono::seconds timeout) {
-        parameters_.readWriteTimeoutSeconds = static_cast<unsigned>(timeout.count());
-    }
+    // Applies from the next open on; kStatementWait until set.
+    void SetStatementWait(std::chrono::seconds wait) { parameters_.statementWait = wait; }
 
     const std::string& Server() const { return parameters_.server; }
     int32_t Port() const { return parameters_.port; }

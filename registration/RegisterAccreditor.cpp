@@ -29,12 +29,12 @@ sharedserver::SessionInUse BeginPress(db::TMyQuery& query) {
 
 RegistrationOutcome RegisterAccreditor(db::TMyQuery& query,
                                        sharedserver::OwnLockHolder& ownLockHolder,
-                                       const PressTimes& times) {
+                                       const PressWaits& waits) {
     const sharedserver::SessionInUse session = BeginPress(query);
     const sharedserver::ShortenedWaitTimeout shortWait(query, session.waitTimeout,
-                                                       times.serverWaitForClient);
+                                                       waits.serverWaitForStation);
     const sharedserver::RegistrationLock lock(query, ownLockHolder, session.identity,
-                                              times.lockWait);
+                                              waits.lockWait);
     const LinkRowLookup lookup = GetAccreditorId(query);
     if (lookup.found) {
         return {RegistrationOutcome::Kind::AlreadyRegistered, lookup.accreditorId};
@@ -44,7 +44,7 @@ RegistrationOutcome RegisterAccreditor(db::TMyQuery& query,
 
 RegistrationOutcome RegisterAccreditor(db::TMyQuery& query, std::chrono::seconds lockWait) {
     sharedserver::OwnLockHolder noEarlierSession;
-    return RegisterAccreditor(query, noEarlierSession, PressTimes{.lockWait = lockWait});
+    return RegisterAccreditor(query, noEarlierSession, PressWaits{.lockWait = lockWait});
 }
 
 } // namespace registration

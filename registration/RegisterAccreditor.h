@@ -2,6 +2,7 @@
 
 #include "db/TMyConnection.h"
 #include "db/TMyQuery.h"
+#include "db/Waits.h"
 #include "sharedserver/OwnLockHolder.h"
 #include "sharedserver/ShortenedWaitTimeout.h"
 
@@ -18,16 +19,12 @@ struct RegistrationOutcome {
     bool operator==(const RegistrationOutcome&) const = default;
 };
 
-inline constexpr std::chrono::seconds kRegistrationLockWait{10};
-// The wait happens on the server, inside one statement: the connection must give it time.
-static_assert(kRegistrationLockWait < db::kDefaultReadWriteTimeout);
-
-// The waits of one press.
-struct PressTimes {
+// The waits of one press on the server (db/Waits.h says why each is what it is).
+struct PressWaits {
     // How long the server waits for the registration lock to be freed.
-    std::chrono::seconds lockWait = kRegistrationLockWait;
+    std::chrono::seconds lockWait = db::kLockWait;
     // How long the server waits for this station between two statements (ShortenedWaitTimeout).
-    std::chrono::seconds serverWaitForClient = sharedserver::kServerWaitForClient;
+    std::chrono::seconds serverWaitForStation = db::kServerWaitForStation;
 };
 
 // The press of the button: under the registration lock, looks the accreditor up and creates it
@@ -36,10 +33,10 @@ struct PressTimes {
 // still keeps it. Throws the server's error, or RegistrationBusy.
 RegistrationOutcome RegisterAccreditor(db::TMyQuery& query,
                                        sharedserver::OwnLockHolder& ownLockHolder,
-                                       const PressTimes& times = {});
+                                       const PressWaits& waits = {});
 
 // As above, for a station that remembers nothing of earlier presses.
 RegistrationOutcome RegisterAccreditor(db::TMyQuery& query,
-                                       std::chrono::seconds lockWait = kRegistrationLockWait);
+                                       std::chrono::seconds lockWait = db::kLockWait);
 
 } // namespace registration

@@ -67,13 +67,13 @@ std::string StatementBytes(std::string_view statement) {
 // its own session that may still hold the lock, from press to press.
 struct ProgramStation : Station {
     explicit ProgramStation(const TestServer& server) : Station(server) {}
-    RegistrationOutcome Press(const PressTimes& times = {}) {
-        return RegisterAccreditor(query, ownLockHolder, times);
+    RegistrationOutcome Press(const PressWaits& waits = {}) {
+        return RegisterAccreditor(query, ownLockHolder, waits);
     }
     // The press, expected to fail; the error's text.
-    std::string FailedPress(const PressTimes& times = {}) {
+    std::string FailedPress(const PressWaits& waits = {}) {
         try {
-            Press(times);
+            Press(waits);
         } catch (const std::exception& error) {
             return error.what();
         }
@@ -89,15 +89,15 @@ protected:
         server.Start();
         testsupport::ResetHostTables(server, testsupport::AccreditorsOneToSeven());
         station.connection.SetPort(relay->Port());
-        station.connection.SetReadWriteTimeout(kReadTimeout);
+        station.connection.SetStatementWait(kReadTimeout);
     }
 
     // The station presses and the network is cut as the statement beginning with `statement`
     // leaves it; returns the id of the session the server keeps.
-    std::string PressIntoACut(std::string_view statement, const PressTimes& times = {}) {
+    std::string PressIntoACut(std::string_view statement, const PressWaits& waits = {}) {
         const std::string session = SessionIdOf(station);
         relay->CutAtStatementContaining(StatementBytes(statement));
-        EXPECT_EQ(station.FailedPress(times), "Lost connection to server during query");
+        EXPECT_EQ(station.FailedPress(waits), "Lost connection to server during query");
         relay->Restore();
         EXPECT_EQ(SessionsNamed(session), 1u) << "the server no longer keeps the cut session";
         return session;
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, NetworkCutInThePress,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(NetworkCut, AnotherStationWaitsOnlyUntilTheServerEndsTheCutSession) {
-    const PressTimes shortServerWait{.serverWaitForClient = 4s};
+    const PressWaits shortServerWait{.serverWaitForStation = 4s};
     const auto cutAt = std::chrono::steady_clock::now();
     const std::string cut = PressIntoACut(kLookupStatement, shortServerWait);
 
@@ -185,8 +185,9 @@ TEST_F(NetworkCut, AnotherStationWaitsOnlyUntilTheServerEndsTheCutSession) {
     EXPECT_EQ(other.Press(), (RegistrationOutcome{Kind::Created, 8}));
     const double waited = SecondsSince(cutAt);
     Report("other_station_after_cut_seconds", waited);
-    EXPECT_LT(waited,
-              std::chrono::duration<double>(shortServerWait.serverWaitForClient + kMargin).count());
+    EXPECT_LT(
+        waited,
+        std::chrono::duration<double>(shortServerWait.serverWaitForStation + kMargin).count());
     EXPECT_EQ(SessionsNamed(cut), 0u);
     ExpectRegisteredOnce();
 }
@@ -238,7 +239,7 @@ TEST_F(NetworkCut, ASessionOfARestartedServerWithTheCutSessionsIdAndPortIsNeverE
     station.connection.SetPort(relay->Port());
     // Longer than the restart's tolerance for the server's clock: the server the station sees at
     // its next press started at least this long after the one it saw before.
-    station.connection.SetReadWriteTimeout(4s);
+    station.connection.SetStatementWait(4s);
     const std::string cut = PressIntoACut(kLookupStatement);
     server.Kill();
     relay.reset();

@@ -162,7 +162,7 @@ TEST_F(ServerFaults, KilledBetweenTheTwoInsertsLeavesNeitherRow) {
 // session opened to clean up would undo nothing, cost a reconnect and risk hiding the error.
 TEST_F(ServerFaults, ALinkInsertThatTimesOutOpensNoSessionToCleanUp) {
     StallTheLinkInsert();
-    station.connection.SetReadWriteTimeout(5s);
+    station.connection.SetStatementWait(5s);
     station.connection.Open();
     CountOpens();
     EXPECT_EQ(FailedPress(station), "Lost connection to server during query");
@@ -176,7 +176,7 @@ TEST_F(ServerFaults, ALinkInsertThatTimesOutOpensNoSessionToCleanUp) {
 // A server that stops answering (SIGSTOP) while the window sits idle: the press gives the read
 // time-out's error, not a reconnect's after a further wait for a greeting that never comes.
 TEST_F(ServerFaults, AServerStoppedWhileIdleFailsThePressWithinTheReadTimeout) {
-    station.connection.SetReadWriteTimeout(kShortReadTimeout);
+    station.connection.SetStatementWait(kShortReadTimeout);
     station.connection.Open();
     CountOpens();
     const Freeze freeze =
@@ -191,7 +191,7 @@ TEST_F(ServerFaults, AServerStoppedWhileIdleFailsThePressWithinTheReadTimeout) {
 // Stopped in the middle of the press, between the two inserts.
 TEST_F(ServerFaults, AServerStoppedMidPressFailsItWithinTheReadTimeout) {
     StallTheLinkInsert();
-    station.connection.SetReadWriteTimeout(kShortReadTimeout);
+    station.connection.SetStatementWait(kShortReadTimeout);
     station.connection.Open();
     CountOpens();
     auto press = std::async(std::launch::async, [this] { return FailedPress(station); });
@@ -238,7 +238,7 @@ TEST_F(ServerFaults, AnAddressThatSpeaksSomethingElseFailsAtOnce) {
 }
 
 TEST_F(ServerFaults, AStatementThatNeverReturnsFailsAfterTheReadTimeout) {
-    station.connection.SetReadWriteTimeout(2s);
+    station.connection.SetStatementWait(2s);
     station.query.SetSQL("SELECT SLEEP(30) AS slept");
     try {
         station.query.Open();

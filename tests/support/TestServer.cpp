@@ -209,7 +209,7 @@ void TestServer::WaitUntilReady() {
     admin_.SetUsername(adminUser_);
     admin_.SetPassword(adminPassword_);
     // Filling large tables for the benchmark takes longer than a station's statements may.
-    admin_.SetReadWriteTimeout(std::chrono::minutes(10));
+    admin_.SetStatementWait(std::chrono::minutes(10));
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     for (;;) {
         try {
