@@ -5,6 +5,7 @@
 #include "db/LoginMethods.h"
 #include "db/Waits.h"
 #include "text/OperatorTexts.h"
+#include "text/Sentences.h"
 
 #include <chrono>
 #include <errmsg.h>
@@ -166,13 +167,6 @@ bool IsFailedTlsHandshake(const Attempt& attempt) {
            (failure->code == CR_SSL_CONNECTION_ERROR || failure->code == CR_SERVER_LOST);
 }
 
-std::string WithSentence(std::string message, std::string_view sentence) {
-    if (!message.empty()) {
-        message += message.back() == '.' ? " " : ". ";
-    }
-    return message.append(sentence);
-}
-
 // The operator's message for a failed login, where the library's own would send them looking in
 // the wrong place.
 std::string OperatorMessage(const Failure& failure) {
@@ -195,7 +189,8 @@ std::string OperatorMessage(const Failure& failure) {
 [[noreturn]] void Throw(const Failure& failure, const std::optional<Failure>& tlsFailure) {
     std::string message = OperatorMessage(failure);
     if (tlsFailure) {
-        message = WithSentence(std::move(message), text::TlsNotEstablished(tlsFailure->message));
+        message =
+            text::WithSentence(std::move(message), text::TlsNotEstablished(tlsFailure->message));
     }
     // A session that never opened cannot be lost: "lost" is kept for sessions that were.
     throw DatabaseError(failure.code, message);

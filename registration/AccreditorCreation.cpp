@@ -5,6 +5,7 @@
 #include "sharedserver/StatementRun.h"
 #include "sharedserver/Transaction.h"
 #include "text/OperatorTexts.h"
+#include "text/Sentences.h"
 
 namespace registration {
 namespace {
@@ -29,12 +30,9 @@ bool RemoveAccreditorRow(db::TMyQuery& query, int32_t id) {
 
 // The press's error, telling also that accreditor row `id` stayed without its link.
 db::DatabaseError WithAccreditorLeftBehind(const db::DatabaseError& error, int32_t id) {
-    std::string message = error.what();
-    if (!message.empty() && message.back() != '.') {
-        message += '.';
-    }
-    message += ' ' + text::AccreditorLeftBehind(id);
-    return db::DatabaseError(error.Code(), message, error.ConnectionLost(), error.TimedOut());
+    return db::DatabaseError(error.Code(),
+                             text::WithSentence(error.what(), text::AccreditorLeftBehind(id)),
+                             error.ConnectionLost(), error.TimedOut());
 }
 
 } // namespace
