@@ -1,7 +1,7 @@
 #include "app/WindowSetup.h"
 
+#include "platform/PathText.h"
 #include "settings/ConnectionFile.h"
-#include "settings/FileRead.h"
 
 namespace app {
 
@@ -9,7 +9,7 @@ WindowSetup ProgramWindowSetup(const std::filesystem::path& executable,
                                const LowerCaseFunction& lowerCase) {
     return {settings::ConnectionFileCandidates(executable.parent_path(),
                                                settings::HostSystemConnectionFiles()),
-            ApplicationTitle(settings::PathText(executable.filename()), lowerCase)};
+            ApplicationTitle(platform::PathText(executable.filename()), lowerCase)};
 }
 
 } // namespace app

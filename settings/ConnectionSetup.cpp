@@ -1,5 +1,6 @@
 #include "settings/ConnectionSetup.h"
 
+#include "platform/PathText.h"
 #include "settings/ConnectionFile.h"
 #include "settings/ConnectionValue.h"
 #include "settings/FileRead.h"
@@ -35,7 +36,8 @@ std::string ConnectionFileBytes(const std::filesystem::path& file) {
     try {
         return ReadFileBytes(file);
     } catch (const FileReadError& error) {
-        throw ConnectionFileUnreadable(text::ConnectionFileNotRead(PathText(file), error.what()));
+        throw ConnectionFileUnreadable(
+            text::ConnectionFileNotRead(platform::PathText(file), error.what()));
     }
 }
 

@@ -1,13 +1,12 @@
 #include "settings/FileRead.h"
 
-#include "text/OperatorTexts.h"
+#include "platform/SystemErrorText.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
-#include <system_error>
 #include <unistd.h>
 #endif
 
@@ -17,30 +16,8 @@ namespace settings {
 
 namespace {
 
-std::string Narrow(std::wstring_view utf16) {
-    if (utf16.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
-}
-
-// Windows' own text for the error, in the language of the user's system.
-std::string SystemReason(DWORD code) {
-    wchar_t* systemText = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&systemText), 0, nullptr);
-    std::wstring reason = length != 0 ? std::wstring(systemText, length) : std::wstring();
-    LocalFree(systemText);
-    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n')) {
-        reason.pop_back();
-    }
-    return reason.empty() ? text::SystemErrorNumber(code) : Narrow(reason);
+[[noreturn]] void ThrowLastError() {
+    throw FileReadError(platform::SystemErrorText(GetLastError()));
 }
 
 class Handle {
@@ -62,14 +39,14 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
-        throw FileReadError(SystemReason(GetLastError()));
+        ThrowLastError();
     }
     const Handle file(opened);
     std::string bytes;
     char buffer[65536];
     for (DWORD got = 0;; bytes.append(buffer, got)) {
         if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
-            throw FileReadError(SystemReason(GetLastError()));
+            ThrowLastError();
         }
         if (got == 0) {
             return bytes;
@@ -77,16 +54,12 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     }
 }
 
-std::string PathText(const std::filesystem::path& path) {
-    return Narrow(path.wstring());
-}
-
 #else
 
 namespace {
 
-[[noreturn]] void ThrowSystemReason(int error) {
-    throw FileReadError(std::generic_category().message(error));
+[[noreturn]] void ThrowLastError() {
+    throw FileReadError(platform::SystemErrorText(errno));
 }
 
 class Descriptor {
@@ -106,7 +79,7 @@ private:
 std::string ReadFileBytes(const std::filesystem::path& path) {
     const int opened = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (opened < 0) {
-        ThrowSystemReason(errno);
+        ThrowLastError();
     }
     const Descriptor file(opened);
     std::string bytes;
@@ -117,17 +90,13 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
             continue;
         }
         if (got < 0) {
-            ThrowSystemReason(errno);
+            ThrowLastError();
         }
         if (got == 0) {
             return bytes;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
-}
-
-std::string PathText(const std::filesystem::path& path) {
-    return path.string();
 }
 
 #endif

@@ -17,7 +17,4 @@ public:
 // way, so that nothing another program does with the file is hindered. Throws FileReadError.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
-// The path as UTF-8 text, to be shown.
-std::string PathText(const std::filesystem::path& path);
-
 } // namespace settings

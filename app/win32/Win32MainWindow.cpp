@@ -3,12 +3,17 @@
 #include "app/MainWindowLayout.h"
 #include "app/win32/Dpi.h"
 #include "app/win32/MessageBoxes.h"
-#include "app/win32/Utf16.h"
+#include "platform/SystemErrorText.h"
+#include "platform/Utf16.h"
 #include "text/OperatorTexts.h"
 
 #include <stdexcept>
 
 namespace app {
+
+using platform::Narrow;
+using platform::Widen;
+
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"TFMain";
@@ -46,18 +51,7 @@ void Place(HWND control, const LayoutRect& rect, UINT dpi) {
 }
 
 [[noreturn]] void ThrowWindowsError(const char* call) {
-    const DWORD code = GetLastError();
-    wchar_t* systemText = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&systemText), 0, nullptr);
-    std::wstring message = length != 0 ? std::wstring(systemText, length) : std::wstring();
-    LocalFree(systemText);
-    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n')) {
-        message.pop_back();
-    }
-    throw std::runtime_error(std::string(call) + ": " +
-                             (message.empty() ? text::SystemErrorNumber(code) : Narrow(message)));
+    throw std::runtime_error(std::string(call) + ": " + platform::SystemErrorText(GetLastError()));
 }
 
 RECT PrimaryWorkArea() {

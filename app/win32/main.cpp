@@ -1,7 +1,7 @@
 #include "app/WindowSetup.h"
 #include "app/win32/MessageBoxes.h"
-#include "app/win32/Utf16.h"
 #include "app/win32/Win32MainWindow.h"
+#include "platform/Utf16.h"
 #include "text/OperatorTexts.h"
 
 #include <windows.h>
@@ -16,8 +16,9 @@ namespace {
 // Only when the window itself cannot be made: everything after that goes to the window's own
 // error report.
 void ReportStartFailure(const std::string& reason, const std::string& caption) {
-    const std::wstring message = app::Widen(text::WindowNotMade(reason));
-    MessageBoxW(nullptr, message.c_str(), caption.empty() ? nullptr : app::Widen(caption).c_str(),
+    const std::wstring message = platform::Widen(text::WindowNotMade(reason));
+    MessageBoxW(nullptr, message.c_str(),
+                caption.empty() ? nullptr : platform::Widen(caption).c_str(),
                 MB_OK | app::MessageBoxIcon(app::MessageIcon::Error));
 }
 

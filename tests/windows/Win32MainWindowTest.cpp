@@ -5,7 +5,7 @@
 
 #include "app/WindowSetup.h"
 #include "app/win32/MessageBoxes.h"
-#include "app/win32/Utf16.h"
+#include "platform/Utf16.h"
 #include "text/OperatorTexts.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ protected:
 TEST_F(Win32Window, IsLaidOutAsDesignedAtNinetySixDotsPerInch) {
     ASSERT_NE(status, nullptr);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(TextOf(frame), app::Widen(text::kWindowCaption));
+    EXPECT_EQ(TextOf(frame), platform::Widen(text::kWindowCaption));
     RECT client;
     GetClientRect(frame, &client);
     EXPECT_EQ(client.right, 289);
@@ -75,11 +75,11 @@ TEST_F(Win32Window, IsLaidOutAsDesignedAtNinetySixDotsPerInch) {
     EXPECT_FALSE(IsWindowVisible(frame)) << "shown before its status is settled";
 
     EXPECT_EQ(RectInParent(status), (ChildRect{8, 8, 273, 13}));
-    EXPECT_EQ(TextOf(status), app::Widen(text::kNotRegisteredStatus));
+    EXPECT_EQ(TextOf(status), platform::Widen(text::kNotRegisteredStatus));
     EXPECT_EQ(GetWindowLongPtrW(status, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
 
     EXPECT_EQ(RectInParent(button), (ChildRect{8, 33, 273, 25}));
-    EXPECT_EQ(TextOf(button), app::Widen(text::kButtonCaption));
+    EXPECT_EQ(TextOf(button), platform::Widen(text::kButtonCaption));
     EXPECT_TRUE(IsWindowEnabled(button));
     const auto buttonStyle = static_cast<DWORD>(GetWindowLongPtrW(button, GWL_STYLE));
     EXPECT_EQ(buttonStyle & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));

@@ -1,8 +1,8 @@
-#include "app/win32/Utf16.h"
+#include "platform/Utf16.h"
 
 #include <windows.h>
 
-namespace app {
+namespace platform {
 
 std::wstring Widen(std::string_view utf8) {
     if (utf8.empty()) {
@@ -27,4 +27,4 @@ std::string Narrow(std::wstring_view utf16) {
     return utf8;
 }
 
-} // namespace app
+} // namespace platform
