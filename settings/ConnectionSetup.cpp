@@ -28,13 +28,13 @@ std::string UsableConnectionValue(const TIniFile& reader, std::string_view key) 
     return value;
 }
 
-// The bytes of the connection file found, or none when none was found.
-std::string ConnectionFileBytes(const std::filesystem::path& file) {
+// The reader of the connection file found, or one with nothing in it when none was found.
+TIniFile OpenConnectionFile(const std::filesystem::path& file) {
     if (file.empty()) {
-        return {};
+        return TIniFile::FromBytes({});
     }
     try {
-        return ReadFileBytes(file);
+        return TIniFile(file);
     } catch (const FileReadError& error) {
         throw ConnectionFileUnreadable(
             text::ConnectionFileNotRead(platform::PathText(file), error.what()));
@@ -42,7 +42,7 @@ std::string ConnectionFileBytes(const std::filesystem::path& file) {
 }
 
 ConnectionValues ReadConnectionValues(const std::filesystem::path& file) {
-    const TIniFile reader = TIniFile::FromBytes(ConnectionFileBytes(file));
+    const TIniFile reader = OpenConnectionFile(file);
     return ConnectionValues{
         UsableConnectionValue(reader, "DatabaseIP"),
         UsableConnectionValue(reader, "Databasename"),

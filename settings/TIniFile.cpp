@@ -1,31 +1,13 @@
 #include "settings/TIniFile.h"
 
+#include "settings/FileRead.h"
 #include "strings/CodePoints.h"
 #include "strings/SameNameIgnoringCase.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace settings {
 namespace {
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    // Only a regular file is read: a folder or a pipe of that name reads as empty, as it would
-    // for the platform's reader.
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
-        return {};
-    }
-    try {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return file.bad() ? std::string() : std::move(bytes).str();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
 
 enum class ByteOrder { LittleEndian, BigEndian };
 
@@ -130,7 +112,7 @@ template <typename Visit> void ForEachLine(std::string_view text, Visit&& visit)
 
 } // namespace
 
-TIniFile::TIniFile(const std::filesystem::path& path) : text_(DecodeText(ReadWholeFile(path))) {}
+TIniFile::TIniFile(const std::filesystem::path& path) : text_(DecodeText(ReadFileBytes(path))) {}
 
 TIniFile TIniFile::FromBytes(std::string bytes) {
     return TIniFile(FromText{}, DecodeText(std::move(bytes)));

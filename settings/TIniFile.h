@@ -7,8 +7,8 @@
 namespace settings {
 
 // Reads a file in the private-profile (INI) layout the way the Windows profile reader does.
-// The file is read once, when the reader is made; a file that cannot be read reads as empty.
-// Nothing is ever written back.
+// The file is read once, when the reader is made (ReadFileBytes); a file that cannot be read
+// throws FileReadError with the system's reason. Nothing is ever written back.
 class TIniFile {
 public:
     explicit TIniFile(const std::filesystem::path& path);
