@@ -3,11 +3,15 @@
 namespace settings {
 
 std::vector<std::filesystem::path> HostSystemConnectionFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const HostSystemFolder& folder : kHostSystemFolders) {
 #ifdef _WIN32
-    return {R"(C:\Velmarotex\connection.conf)", R"(C:\Velmarotex\Velmarotex\connection.conf)"};
+        files.push_back(std::filesystem::path(folder.onWindows) / kConnectionFileName);
 #else
-    return {"/Velmarotex/connection.conf", "/Velmarotex/Velmarotex/connection.conf"};
+        files.push_back(std::filesystem::path(folder.onLinux) / kConnectionFileName);
 #endif
+    }
+    return files;
 }
 
 std::vector<std::filesystem::path>

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -85,6 +91,28 @@ TEST_F(ConnectionFileSearch, AsksTheProbeInOrderAndStopsAtTheFirstYes) {
                                             hostFirst / kConnectionFileName}));
 }
 
+// The one place that writes the host system's folders out; every other test takes them from the
+// table.
+TEST(HostSystemFolders, AreTheHostSystemsOwnInTheirOrder) {
+    std::vector<std::pair<std::string_view, std::string_view>> folders;
+    for (const HostSystemFolder& folder : kHostSystemFolders) {
+        folders.emplace_back(folder.onWindows, folder.onLinux);
+    }
+    EXPECT_EQ(folders, (std::vector<std::pair<std::string_view, std::string_view>>{
+                           {R"(C:\Velmarotex)", "/Velmarotex"},
+                           {R"(C:\Velmarotex\Velmarotex)", "/Velmarotex/Velmarotex"},
+                       }));
+}
+
+// The Linux program looks for the Windows folders under its root: C:\A\B is /A/B.
+TEST(HostSystemFolders, AreTheSameOnLinuxUnderTheRoot) {
+    for (const HostSystemFolder& folder : kHostSystemFolders) {
+        std::string expected(folder.onWindows.substr(std::string_view("C:").size()));
+        std::replace(expected.begin(), expected.end(), '\\', '/');
+        EXPECT_EQ(folder.onLinux, expected) << folder.onWindows;
+    }
+}
+
 #ifndef _WIN32
 TEST(FileExists, CountsOnlyFilesAndLinksToReadableFiles) {
     const TemporaryFolder root;
@@ -117,9 +145,11 @@ TEST(FileExists, ALinkToAFileThatCannotBeReadDoesNotCount) {
 }
 
 TEST(ConnectionFileCandidates, AreTheProgramsFolderThenTheHostPlaces) {
-    EXPECT_EQ(ConnectionFileCandidates("/opt/tool", HostSystemConnectionFiles()),
-              (std::vector<fs::path>{"/opt/tool/connection.conf", "/Velmarotex/connection.conf",
-                                     "/Velmarotex/Velmarotex/connection.conf"}));
+    std::vector<fs::path> expected{"/opt/tool/connection.conf"};
+    for (const HostSystemFolder& folder : kHostSystemFolders) {
+        expected.push_back(std::string(folder.onLinux) + "/connection.conf");
+    }
+    EXPECT_EQ(ConnectionFileCandidates("/opt/tool", HostSystemConnectionFiles()), expected);
 }
 #endif
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <windows.h>
 
 namespace settings {
@@ -19,9 +21,15 @@ using testsupport::TemporaryFolder;
 using testsupport::WriteFile;
 
 TEST(WindowsConnectionFile, HostPlacesAreTheDrivePaths) {
-    EXPECT_EQ(HostSystemConnectionFiles(),
-              (std::vector<fs::path>{R"(C:\Velmarotex\connection.conf)",
-                                     R"(C:\Velmarotex\Velmarotex\connection.conf)"}));
+    std::vector<std::string> expected;
+    for (const HostSystemFolder& folder : kHostSystemFolders) {
+        expected.push_back(std::string(folder.onWindows) + R"(\connection.conf)");
+    }
+    std::vector<std::string> files;
+    for (const fs::path& file : HostSystemConnectionFiles()) {
+        files.push_back(file.string());
+    }
+    EXPECT_EQ(files, expected);
     EXPECT_EQ(ConnectionFileCandidates(R"(D:\Velmarotex)", {}).front().wstring(),
               LR"(D:\Velmarotex\connection.conf)");
 }
