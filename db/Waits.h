@@ -3,8 +3,9 @@
 #include <chrono>
 
 // Every wait of this program on the database, each with its reason, and the longest an operator
-// can sit through them. The README states the worst cases; tests/db/WaitsTest.cpp holds each to
-// what its waits add up to.
+// can sit through them. tests/db/WaitsTest.cpp holds each worst case to what its waits add up
+// to; the README and the operator's guide state the waits and the worst cases, and
+// tests/docs/ holds them to these.
 namespace db {
 
 // Each wait of opening a session: the TCP connect, the server's greeting, and each step of the TLS

@@ -13,10 +13,14 @@ unset LANGUAGE
 bash scripts/build-windows.sh --all >/dev/null
 bash scripts/bootstrap.sh
 bash scripts/configure-linux.sh build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --parallel --target crd-sample-server >/dev/null
+cmake --build build --parallel --target crd-sample-server crd-operator-text >/dev/null
 
-caption='Criar credenciadora REDE (ELO Benefícios)'
-button='Criar credenciadora'
+# The window and its box are found by what they show, as text/OperatorTexts.h has it.
+text() { build/tests/crd-operator-text "$1"; }
+caption=$(text kWindowCaption)
+button=$(text kButtonCaption)
+success=$(text kSuccessCaption)
+not_registered=$(text kNotRegisteredStatus)
 probe_exe="$PWD/build-windows/tests/windows/crd-window-probe.exe"
 
 work=$(mktemp -d)
@@ -77,12 +81,13 @@ program=$!
 pids+=("$program")
 grab "$caption" "$work/shots/1-before.png"
 probe click "$caption" "$button" --wait 30000 >/dev/null || { echo "cannot press" >&2; exit 1; }
-grab Sucesso "$work/shots/2-box.png"
-probe click Sucesso OK --wait 30000 >/dev/null || { echo "cannot close the box" >&2; exit 1; }
-probe gone Sucesso --wait 30000 >/dev/null || { echo "the box stayed" >&2; exit 1; }
+grab "$success" "$work/shots/2-box.png"
+probe click "$success" OK --wait 30000 >/dev/null || { echo "cannot close the box" >&2; exit 1; }
+probe gone "$success" --wait 30000 >/dev/null || { echo "the box stayed" >&2; exit 1; }
 # The status line shows the new identifier once the box is closed.
 for _ in $(seq 300); do
-  probe window "$caption" | grep -q 'Id da credenciadora' && break
+  window=$(probe window "$caption") || window=
+  [ -n "$window" ] && ! grep -qF "$not_registered" <<<"$window" && break
   sleep 0.1
 done
 grab "$caption" "$work/shots/3-after.png"

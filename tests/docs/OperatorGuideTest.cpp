@@ -2,15 +2,19 @@
 // the operator can read: the text's fixed parts, in their order, on one row of one of its tables,
 // the parts that a text is made with standing for its values. The header is read as well, so that
 // a text added to it fails here until it is listed below, and so until the guide explains it.
+// The guide's copies of the accreditor, of the host system's folders and of the waits are checked
+// as well.
 
 #include "text/OperatorTexts.h"
 
 #include "db/LoginMethods.h"
+#include "db/Waits.h"
+#include "registration/Accreditor.h"
+#include "settings/ConnectionFile.h"
+#include "tests/docs/Documents.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -77,12 +81,6 @@ const std::set<std::string> kTextsNeverShown{
     // connect that follows then says.
     "NotAHexPair",
 };
-
-std::string FileText(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << "cannot read " << path;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The rows of the guide's tables, their header and separator rows included.
 std::vector<std::string> TableRows(const std::string& guide) {
@@ -158,7 +156,8 @@ std::set<std::string> DeclaredTexts(const std::string& header) {
 }
 
 TEST(OperatorGuide, ListsEveryTextOfTheHeader) {
-    const std::set<std::string> declared = DeclaredTexts(FileText(CRD_OPERATOR_TEXTS_HEADER));
+    const std::set<std::string> declared =
+        DeclaredTexts(docs::DocumentText(CRD_OPERATOR_TEXTS_HEADER));
     std::set<std::string> listed = kTextsNeverShown;
     for (const GuideText& guideText : kTextsTheOperatorReads) {
         listed.insert(guideText.name);
@@ -176,7 +175,7 @@ TEST(OperatorGuide, ListsEveryTextOfTheHeader) {
 class TextTheOperatorReads : public testing::TestWithParam<GuideText> {};
 
 TEST_P(TextTheOperatorReads, HasItsLineInTheGuide) {
-    EXPECT_TRUE(HasALineFor(FileText(CRD_OPERATOR_GUIDE), GetParam().text))
+    EXPECT_TRUE(HasALineFor(docs::DocumentText(CRD_OPERATOR_GUIDE), GetParam().text))
         << "no row of the tables of docs/LEIA-ME.md holds, in this order: "
         << testing::PrintToString(FixedParts(GetParam().text));
 }
@@ -214,6 +213,51 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"APartMissing", "| Porta … inválida. |\n", false},
         RowCase{"TheValueWrittenIn", "| Porta 70000 inválida: fora do intervalo. |\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "1. na pasta do próprio programa; 2. em C:\A; 3. em C:\B." and the paragraph after it: the
+// places in the guide's numbered list, and no other.
+std::string PlacesList() {
+    std::string list = "1. na pasta do próprio programa";
+    int number = 1;
+    for (const settings::HostSystemFolder& folder : settings::kHostSystemFolders) {
+        list.append("; ").append(std::to_string(++number)).append(". em ").append(folder.onWindows);
+    }
+    return list + ". Do arquivo";
+}
+
+std::vector<docs::Phrase> GuidePhrases() {
+    using namespace db;
+    using docs::InSegundos;
+    constexpr const char* guide = CRD_OPERATOR_GUIDE;
+    return {
+        {"Accreditor", guide,
+         "a credenciadora " + std::string(registration::kAccreditorName) + " está cadastrada"},
+        {"TefSolutionAndCode", guide,
+         "solução TEF " + std::to_string(registration::kTefSolution) + " com o código " +
+             std::string(registration::kAccreditorCode)},
+        {"HostSystemFolders", guide, PlacesList()},
+        {"ConnectAndStatementWaits", guide,
+         "servidor por até " + InSegundos(kConnectWait) + "; cada passo do cadastro, por até " +
+             InSegundos(kStatementWait) + "."},
+        {"WorstCases", guide,
+         "o erro aparece em até " + InSegundos(kWorstStart) + " ao abrir o programa e em até " +
+             InSegundos(kWorstPress) + " depois de um clique"},
+        {"GreetingNotAnswered", guide, "de um servidor de banco em " + InSegundos(kConnectWait)},
+        {"StatementNotAnswered", guide, "não respondeu em " + InSegundos(kStatementWait)},
+        {"LockWait", guide, "em andamento há mais de " + InSegundos(kLockWait)},
+        {"ServerWaitForStation", guide,
+         "o servidor encerra essa conexão em até " + InSegundos(kServerWaitForStation)},
+        {"WaitAfterBusy", guide,
+         "Espere " + InSegundos(kServerWaitForStation) + " e clique de novo"},
+        {"WaitAfterBusyMidPress", guide,
+         "espere " + InSegundos(kServerWaitForStation) + " e clique de novo"},
+    };
+}
+
+using docs::TheDocument;
+
+INSTANTIATE_TEST_SUITE_P(OperatorGuide, TheDocument, testing::ValuesIn(GuidePhrases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace text
