@@ -387,12 +387,12 @@ TEST_P(WindowLogicOnTheServer, RegistersTheAccreditorOnce) {
     EXPECT_EQ(testsupport::LinkRows(server.Backend()),
               (std::vector<testsupport::SqlRow>{WrittenLinkRow(8)}));
 
-    if (const testsupport::MySqlStandIn* standIn = server.StandIn()) {
-        const std::vector<testsupport::LoginRecord> accepted = standIn->AcceptedLogins();
+    if (const testsupport::standin::MySqlStandIn* standIn = server.StandIn()) {
+        const std::vector<testsupport::standin::LoginRecord> accepted = standIn->AcceptedLogins();
         ASSERT_EQ(accepted.size(), 2u);
         if (accepted.front().method == "caching_sha2_password") {
-            EXPECT_EQ(accepted.front().cachingSha2, testsupport::CachingSha2Path::Full);
-            EXPECT_EQ(accepted.back().cachingSha2, testsupport::CachingSha2Path::Fast);
+            EXPECT_EQ(accepted.front().cachingSha2, testsupport::standin::CachingSha2Path::Full);
+            EXPECT_EQ(accepted.back().cachingSha2, testsupport::standin::CachingSha2Path::Fast);
         }
         EXPECT_FALSE(standIn->SawInClear(server.Backend().AppPassword()));
     }

@@ -5,8 +5,8 @@
 #include "db/LoginMethods.h"
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
+#include "tests/standin/server/MySqlStandIn.h"
 #include "tests/support/Accounts.h"
-#include "tests/support/MySqlStandIn.h"
 #include "tests/support/Stations.h"
 #include "text/OperatorTexts.h"
 
@@ -19,10 +19,10 @@ namespace db {
 namespace {
 
 using testsupport::Account;
-using testsupport::MySqlStandIn;
-using testsupport::MySqlStandInOptions;
 using testsupport::Station;
 using testsupport::TestServer;
+using testsupport::standin::MySqlStandIn;
+using testsupport::standin::MySqlStandInOptions;
 
 const std::string kRefusedMethod = text::RefusedLoginMethod(kAllowedLoginMethods);
 const std::string kLoginNotCompleted(text::kLoginNotCompleted);
@@ -71,13 +71,13 @@ void PrintTo(const FailedLogin& login, std::ostream* out) {
 
 MySqlStandInOptions SwitchingTo(std::string method) {
     MySqlStandInOptions options = MySqlStandInOptions::MySql80();
-    options.forcedSwitch = testsupport::AuthSwitch{.method = std::move(method)};
+    options.forcedSwitch = testsupport::standin::AuthSwitch{.method = std::move(method)};
     return options;
 }
 
 MySqlStandInOptions DemandingTlsOf10Alone() {
     MySqlStandInOptions options = MySqlStandInOptions::MySql80();
-    options.tls = testsupport::StandInTls::OnlyTls10;
+    options.tls = testsupport::standin::StandInTls::OnlyTls10;
     options.requireSecureTransport = true;
     return options;
 }

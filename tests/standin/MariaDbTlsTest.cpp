@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 TestServer& TlsServer(bool demanded) {
@@ -80,4 +80,4 @@ TEST(MariaDbWithTlsHarness, LogsInOverTlsWhereverItIsOffered) {
 }
 
 } // namespace
-} // namespace testsupport
+} // namespace testsupport::standin

@@ -2,8 +2,8 @@
 // client: each case names the server played and the client's TLS and method, and checks how the
 // client fared, what the stand-in recorded, and whether the password crossed in clear.
 
+#include "tests/standin/server/MySqlStandIn.h"
 #include "tests/support/MariaDbClient.h"
-#include "tests/support/MySqlStandIn.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestServer.h"
 
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 const std::string kNative = "mysql_native_password";
@@ -309,4 +309,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandInLogin, testing::ValuesIn(Cases()),
                          });
 
 } // namespace
-} // namespace testsupport
+} // namespace testsupport::standin

@@ -2,10 +2,10 @@
 // are lenient (Connector/C neither checks sequence numbers nor most of the greeting): the
 // Protocol::HandshakeV10 greeting, and the packet that ends a login, in the login's sequence.
 
-#include "tests/support/LoginCrypto.h"
-#include "tests/support/MySqlStandIn.h"
-#include "tests/support/MySqlWire.h"
-#include "tests/support/PacketStream.h"
+#include "tests/standin/server/LoginCrypto.h"
+#include "tests/standin/server/MySqlStandIn.h"
+#include "tests/standin/server/MySqlWire.h"
+#include "tests/standin/server/PacketStream.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 using namespace mysqlwire;
@@ -167,4 +167,4 @@ TEST(StandInLoginPackets, ARefusalFollowsTheClientsPacketWithMySqlsErrorForNoPas
 }
 
 } // namespace
-} // namespace testsupport
+} // namespace testsupport::standin

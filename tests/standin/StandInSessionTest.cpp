@@ -5,8 +5,8 @@
 
 #include "db/DatabaseError.h"
 #include "db/TMyConnection.h"
+#include "tests/standin/server/MySqlStandIn.h"
 #include "tests/support/MariaDbClient.h"
-#include "tests/support/MySqlStandIn.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestCertificates.h"
 
@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 // The value of one statement's first column, run on the station's connection.
@@ -292,4 +292,4 @@ INSTANTIATE_TEST_SUITE_P(Transports, LargeMessages, testing::Bool(),
                          });
 
 } // namespace
-} // namespace testsupport
+} // namespace testsupport::standin

@@ -4,8 +4,8 @@
 // password in clear.
 
 #include "db/DatabaseError.h"
+#include "tests/standin/server/MySqlStandIn.h"
 #include "tests/support/MariaDbClient.h"
-#include "tests/support/MySqlStandIn.h"
 #include "tests/support/Stations.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestServer.h"
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 struct SwitchCase {
@@ -174,4 +174,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedSwitch>& info) { return info.param.name; });
 
 } // namespace
-} // namespace testsupport
+} // namespace testsupport::standin

@@ -6,6 +6,10 @@
 namespace testsupport {
 namespace {
 
+using testsupport::standin::MySqlStandIn;
+using testsupport::standin::MySqlStandInOptions;
+using testsupport::standin::StandInTls;
+
 std::unique_ptr<MySqlStandIn> StandInFor(FieldServer server, const TestServer& backend) {
     MySqlStandInOptions options;
     switch (server) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/MySqlStandIn.h"
+#include "tests/standin/server/MySqlStandIn.h"
 
 #include <memory>
 #include <ostream>
@@ -43,11 +43,11 @@ public:
     // A connection file leading to it as the application user.
     std::string ConnectionFile() const;
     // The stand-in, for the MySQL kinds; nothing for MariaDB's.
-    const MySqlStandIn* StandIn() const { return standIn_.get(); }
+    const standin::MySqlStandIn* StandIn() const { return standIn_.get(); }
 
 private:
     TestServer& backend_;
-    std::unique_ptr<MySqlStandIn> standIn_;
+    std::unique_ptr<standin::MySqlStandIn> standIn_;
 };
 
 } // namespace testsupport

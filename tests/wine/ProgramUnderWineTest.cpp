@@ -5,11 +5,11 @@
 
 #include "db/LoginMethods.h"
 #include "registration/Accreditor.h"
+#include "tests/standin/server/MySqlStandIn.h"
 #include "tests/support/Accounts.h"
 #include "tests/support/ConnectionFiles.h"
 #include "tests/support/FieldServers.h"
 #include "tests/support/HostTables.h"
-#include "tests/support/MySqlStandIn.h"
 #include "tests/support/Processes.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/SessionRelay.h"
@@ -729,12 +729,12 @@ TEST_P(ProgramUnderWineOnTheServer, RegistersThenFindsItRegistered) {
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
     EXPECT_EQ(testsupport::LinkRows(field.Backend()), kCreatedLink);
 
-    if (const testsupport::MySqlStandIn* standIn = field.StandIn()) {
-        const std::vector<testsupport::LoginRecord> accepted = standIn->AcceptedLogins();
+    if (const testsupport::standin::MySqlStandIn* standIn = field.StandIn()) {
+        const std::vector<testsupport::standin::LoginRecord> accepted = standIn->AcceptedLogins();
         ASSERT_EQ(accepted.size(), 2u);
         if (accepted.front().method == "caching_sha2_password") {
-            EXPECT_EQ(accepted.front().cachingSha2, testsupport::CachingSha2Path::Full);
-            EXPECT_EQ(accepted.back().cachingSha2, testsupport::CachingSha2Path::Fast);
+            EXPECT_EQ(accepted.front().cachingSha2, testsupport::standin::CachingSha2Path::Full);
+            EXPECT_EQ(accepted.back().cachingSha2, testsupport::standin::CachingSha2Path::Fast);
         }
         EXPECT_FALSE(standIn->SawInClear(field.Backend().AppPassword()));
     }
@@ -771,14 +771,14 @@ TEST_F(ProgramUnderWine, AMySql8FullLoginWithoutTlsNeedsRsaWhichWineLacks) {
     ASSERT_EQ(testsupport::SelectOne(linuxStation.connection), 1);
     PressAndDismissTheSuccessBox();
     EXPECT_EQ(field.StandIn()->AcceptedLogins().back().cachingSha2,
-              testsupport::CachingSha2Path::Fast);
+              testsupport::standin::CachingSha2Path::Fast);
     EXPECT_FALSE(field.StandIn()->SawInClear(server.AppPassword()));
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
 
 struct HostileSwitch {
     const char* name;
-    testsupport::AuthSwitch request;
+    testsupport::standin::AuthSwitch request;
 };
 
 void PrintTo(const HostileSwitch& hostile, std::ostream* out) {
@@ -791,16 +791,17 @@ class ProgramUnderWineAskedToSwitch : public ProgramUnderWine,
 // A server, or anyone between it and the station on plain TCP, asks for a login method that
 // would give the password away: it is refused before anything is answered.
 TEST_P(ProgramUnderWineAskedToSwitch, RefusesWithoutAnswering) {
-    testsupport::MySqlStandInOptions options = testsupport::MySqlStandInOptions::MySql80();
+    testsupport::standin::MySqlStandInOptions options =
+        testsupport::standin::MySqlStandInOptions::MySql80();
     options.forcedSwitch = GetParam().request;
-    const testsupport::MySqlStandIn standIn(server, options);
+    const testsupport::standin::MySqlStandIn standIn(server, options);
     WriteConnectionFile(
         testsupport::ConnectionFileText(standIn.Host() + ":" + std::to_string(standIn.Port()),
                                         server.Database(), server.AppUser(), server.AppPassword()));
     StartProgram();
     EXPECT_EQ(ContentOf(AwaitWindow(kErrorCaption)), OkBox(kRefusedMethod));
     PressOk(kErrorCaption);
-    for (const testsupport::LoginRecord& login : standIn.Logins()) {
+    for (const testsupport::standin::LoginRecord& login : standIn.Logins()) {
         if (login.switchAnswer) {
             EXPECT_EQ(login.switchAnswer->bytes, std::nullopt);
         }
@@ -958,11 +959,12 @@ TEST_F(ProgramUnderWine, AConnectionDroppedInItsTlsHandshakeIsMadeAgainWithoutTl
 // A server whose default login method is sha256_password, over TLS: the first answer, in the
 // handshake response, is the password inside TLS, as MySQL's own client sends it.
 TEST_F(ProgramUnderWine, LogsInWhereSha256PasswordIsTheDefaultOverTls) {
-    testsupport::MySqlStandInOptions options = testsupport::MySqlStandInOptions::MySql80();
+    testsupport::standin::MySqlStandInOptions options =
+        testsupport::standin::MySqlStandInOptions::MySql80();
     options.greetingMethod = "sha256_password";
     options.accountMethod = "sha256_password";
-    options.tls = testsupport::StandInTls::Offered;
-    const testsupport::MySqlStandIn standIn(server, options);
+    options.tls = testsupport::standin::StandInTls::Offered;
+    const testsupport::standin::MySqlStandIn standIn(server, options);
     WriteConnectionFile(
         testsupport::ConnectionFileText(standIn.Host() + ":" + std::to_string(standIn.Port()),
                                         server.Database(), server.AppUser(), server.AppPassword()));
@@ -971,7 +973,7 @@ TEST_F(ProgramUnderWine, LogsInWhereSha256PasswordIsTheDefaultOverTls) {
     EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
     PressAndDismissTheSuccessBox();
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
-    const std::vector<testsupport::LoginRecord> accepted = standIn.AcceptedLogins();
+    const std::vector<testsupport::standin::LoginRecord> accepted = standIn.AcceptedLogins();
     ASSERT_EQ(accepted.size(), 1u);
     EXPECT_EQ(accepted[0].method, "sha256_password");
     EXPECT_TRUE(accepted[0].overTls);

@@ -1,10 +1,10 @@
-#include "tests/support/StandInLogin.h"
+#include "tests/standin/server/StandInLogin.h"
 
-#include "tests/support/MySqlWire.h"
+#include "tests/standin/server/MySqlWire.h"
 
 #include <thread>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 using namespace mysqlwire;
@@ -307,4 +307,4 @@ void ServerLogin::Write(const std::string& payload) {
     client_.WritePacket(sequence_++, payload);
 }
 
-} // namespace testsupport
+} // namespace testsupport::standin

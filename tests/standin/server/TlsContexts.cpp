@@ -1,11 +1,11 @@
-#include "tests/support/TlsContexts.h"
+#include "tests/standin/server/TlsContexts.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <stdexcept>
 #include <string>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 [[noreturn]] void ThrowOpenSslError(const std::string& what) {
@@ -51,4 +51,4 @@ TlsContext MakeServerTlsContext(const std::filesystem::path& certificate,
     return context;
 }
 
-} // namespace testsupport
+} // namespace testsupport::standin

@@ -5,7 +5,7 @@
 
 struct ssl_ctx_st;
 
-namespace testsupport {
+namespace testsupport::standin {
 
 // What TLS a server context agrees to.
 enum class TlsProtocols {
@@ -26,4 +26,4 @@ using TlsContext = std::unique_ptr<ssl_ctx_st, FreeTlsContext>;
 TlsContext MakeServerTlsContext(const std::filesystem::path& certificate,
                                 const std::filesystem::path& key, TlsProtocols protocols);
 
-} // namespace testsupport
+} // namespace testsupport::standin

@@ -10,7 +10,7 @@
 struct ssl_st;
 struct ssl_ctx_st;
 
-namespace testsupport {
+namespace testsupport::standin {
 
 // The peer closed the connection or it failed, so the session is over.
 class StreamClosed : public std::runtime_error {
@@ -70,4 +70,4 @@ private:
     std::unique_ptr<ssl_st, FreeTls> tls_;
 };
 
-} // namespace testsupport
+} // namespace testsupport::standin

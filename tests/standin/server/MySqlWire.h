@@ -10,7 +10,7 @@
 // The pieces of MySQL's client/server protocol that the stand-in server writes and reads: the
 // capability flags, little-endian integers, length-encoded and NUL-terminated strings, and the
 // server's generic packets.
-namespace testsupport::mysqlwire {
+namespace testsupport::standin::mysqlwire {
 
 inline constexpr uint32_t kLongPassword = 1u << 0; // in a greeting: "not MariaDB"
 inline constexpr uint32_t kFoundRows = 1u << 1;
@@ -91,4 +91,4 @@ inline bool IsAuthSwitch(std::string_view payload) {
 // The error an ERR payload carries.
 ServerError ParseErrorPayload(std::string_view payload);
 
-} // namespace testsupport::mysqlwire
+} // namespace testsupport::standin::mysqlwire

@@ -1,11 +1,11 @@
-#include "tests/support/BackendLogin.h"
+#include "tests/standin/server/BackendLogin.h"
 
-#include "tests/support/LoginCrypto.h"
-#include "tests/support/MySqlWire.h"
+#include "tests/standin/server/LoginCrypto.h"
+#include "tests/standin/server/MySqlWire.h"
 
 #include <algorithm>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 using namespace mysqlwire;
@@ -100,4 +100,4 @@ std::string LogInToBackend(PacketStream& backend, const BackendGreeting& greetin
     return reply.payload;
 }
 
-} // namespace testsupport
+} // namespace testsupport::standin

@@ -13,9 +13,11 @@
 #include <vector>
 
 namespace testsupport {
-
 class TestCertificates;
 class TestServer;
+} // namespace testsupport
+
+namespace testsupport::standin {
 
 // What TLS the stand-in's greeting offers.
 enum class StandInTls {
@@ -172,4 +174,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-} // namespace testsupport
+} // namespace testsupport::standin

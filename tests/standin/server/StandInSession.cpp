@@ -1,8 +1,8 @@
-#include "tests/support/StandInSession.h"
+#include "tests/standin/server/StandInSession.h"
 
-#include "tests/support/BackendLogin.h"
+#include "tests/standin/server/BackendLogin.h"
+#include "tests/standin/server/MySqlWire.h"
 #include "tests/support/Listeners.h"
-#include "tests/support/MySqlWire.h"
 #include "tests/support/TestCertificates.h"
 
 #include <arpa/inet.h>
@@ -17,7 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 MySqlStandInOptions Checked(MySqlStandInOptions options) {
@@ -211,4 +211,4 @@ void ServeSession(int client, std::size_t session, StandInShared& shared) {
     close(client);
 }
 
-} // namespace testsupport
+} // namespace testsupport::standin

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tests/support/PacketStream.h"
-#include "tests/support/StandInLogin.h"
+#include "tests/standin/server/PacketStream.h"
+#include "tests/standin/server/StandInLogin.h"
 
 #include <string>
 #include <string_view>
 
-namespace testsupport {
+namespace testsupport::standin {
 
 // Reads a MariaDB server's greeting; throws StreamClosed or mysqlwire::MalformedPacket.
 BackendGreeting ReadBackendGreeting(PacketStream& backend);
@@ -18,4 +18,4 @@ BackendGreeting ReadBackendGreeting(PacketStream& backend);
 std::string LogInToBackend(PacketStream& backend, const BackendGreeting& greeting,
                            const HandshakeResponse& client, std::string_view password);
 
-} // namespace testsupport
+} // namespace testsupport::standin

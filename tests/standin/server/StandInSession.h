@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tests/support/LoginCrypto.h"
-#include "tests/support/MySqlStandIn.h"
-#include "tests/support/StandInLogin.h"
-#include "tests/support/TlsContexts.h"
+#include "tests/standin/server/LoginCrypto.h"
+#include "tests/standin/server/MySqlStandIn.h"
+#include "tests/standin/server/StandInLogin.h"
+#include "tests/standin/server/TlsContexts.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testsupport {
+namespace testsupport::standin {
 
 // What the stand-in's sessions share: its settings, its records, and the sockets that stopping
 // it must shut down.
@@ -58,4 +58,4 @@ struct StandInShared {
 // Serves one client connection from the greeting to its end, then closes it.
 void ServeSession(int client, std::size_t session, StandInShared& shared);
 
-} // namespace testsupport
+} // namespace testsupport::standin

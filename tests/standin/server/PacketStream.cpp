@@ -1,6 +1,6 @@
-#include "tests/support/PacketStream.h"
+#include "tests/standin/server/PacketStream.h"
 
-#include "tests/support/MySqlWire.h"
+#include "tests/standin/server/MySqlWire.h"
 
 #include <cerrno>
 #include <openssl/err.h>
@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <utility>
 
-namespace testsupport {
+namespace testsupport::standin {
 namespace {
 
 constexpr std::size_t kLargestPayload = 0xFFFFFF - 1;
@@ -137,4 +137,4 @@ std::size_t PacketStream::Receive(char* buffer, std::size_t size) {
     }
 }
 
-} // namespace testsupport
+} // namespace testsupport::standin

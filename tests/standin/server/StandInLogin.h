@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/support/LoginCrypto.h"
-#include "tests/support/MySqlStandIn.h"
-#include "tests/support/PacketStream.h"
+#include "tests/standin/server/LoginCrypto.h"
+#include "tests/standin/server/MySqlStandIn.h"
+#include "tests/standin/server/PacketStream.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,7 @@
 
 struct ssl_ctx_st;
 
-namespace testsupport {
+namespace testsupport::standin {
 
 // What a MariaDB server's greeting says that the stand-in needs.
 struct BackendGreeting {
@@ -112,4 +112,4 @@ private:
     uint8_t sequence_ = 0;
 };
 
-} // namespace testsupport
+} // namespace testsupport::standin

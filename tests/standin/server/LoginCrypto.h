@@ -9,7 +9,7 @@
 struct evp_pkey_st;
 
 // The hashes and the RSA step of MySQL's password login methods, from the server's side.
-namespace testsupport::logincrypto {
+namespace testsupport::standin::logincrypto {
 
 std::string Sha1(std::string_view data);
 std::string Sha256(std::string_view data);
@@ -52,4 +52,4 @@ private:
     std::string publicPem_;
 };
 
-} // namespace testsupport::logincrypto
+} // namespace testsupport::standin::logincrypto

@@ -1,7 +1,7 @@
-#include "tests/support/MySqlStandIn.h"
+#include "tests/standin/server/MySqlStandIn.h"
 
+#include "tests/standin/server/StandInSession.h"
 #include "tests/support/Listeners.h"
-#include "tests/support/StandInSession.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestServer.h"
 
@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace testsupport {
+namespace testsupport::standin {
 
 MySqlStandInOptions MySqlStandInOptions::MySql57() {
     MySqlStandInOptions options;
@@ -190,4 +190,4 @@ bool MySqlStandIn::SawInClear(std::string_view text) const {
     return false;
 }
 
-} // namespace testsupport
+} // namespace testsupport::standin

@@ -1,4 +1,4 @@
-#include "tests/support/LoginCrypto.h"
+#include "tests/standin/server/LoginCrypto.h"
 
 #include <fstream>
 #include <openssl/err.h>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace testsupport::logincrypto {
+namespace testsupport::standin::logincrypto {
 namespace {
 
 constexpr std::size_t kNonceLength = 20;
@@ -139,4 +139,4 @@ std::optional<std::string> RsaKeyPair::Decrypt(std::string_view cipher) const {
     return plain;
 }
 
-} // namespace testsupport::logincrypto
+} // namespace testsupport::standin::logincrypto

@@ -1,6 +1,6 @@
-#include "tests/support/MySqlWire.h"
+#include "tests/standin/server/MySqlWire.h"
 
-namespace testsupport::mysqlwire {
+namespace testsupport::standin::mysqlwire {
 
 uint8_t PayloadReader::Int1() {
     return static_cast<uint8_t>(Bytes(1)[0]);
@@ -123,4 +123,4 @@ ServerError ParseErrorPayload(std::string_view payload) {
     return error;
 }
 
-} // namespace testsupport::mysqlwire
+} // namespace testsupport::standin::mysqlwire
