@@ -59,6 +59,6 @@ private:
     bool buttonEnabled_ = false;
     bool handlerRunning_ = false;
     bool closeAskedFor_ = false;
-    // This run's own sessions, from one press to the next.
+    // This station's own session that may still hold the lock, from one press to the next.
     sharedserver::OwnLockHolder ownLockHolder_;
 };
