@@ -2,6 +2,7 @@
 // GetPrivateProfileStringW, key by key. Where the two answer differently for a reason we keep,
 // the difference is named below and told apart exactly; any other disagreement fails.
 
+#include "platform/Utf16.h"
 #include "settings/TIniFile.h"
 #include "strings/CodePoints.h"
 #include "tests/settings/ProfileFileCases.h"
@@ -28,15 +29,7 @@ const char* const kKeys[] = {"DatabaseIP",   "Databasename", "Usuario", "Senha",
 // UTF-16 in UTF-8 by the system's own conversion, which also turns a lone surrogate into U+FFFD,
 // so that a fault of our reader's conversion cannot hide behind the same fault here.
 std::string Utf8(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
-    return out;
+    return platform::Narrow(text);
 }
 
 // The value as the platform's TIniFile takes it: the characters the call says it copied into a
