@@ -94,10 +94,7 @@ class ConnectionTargetRefuses : public ConnectionTarget,
                                 public testing::WithParamInterface<RefusedCase> {
 protected:
     // Every connection the server has taken, refused ones included.
-    std::optional<std::string> ConnectionsTaken() {
-        return server.Scalar("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
-                             "WHERE VARIABLE_NAME = 'CONNECTIONS'");
-    }
+    long long ConnectionsTaken() { return testsupport::GlobalStatus(server, "Connections"); }
 
     // Tries the target and expects the layer's own message, with nothing reaching the server.
     void ExpectRefused(const std::string& host, int32_t port, const std::string& message) {

@@ -16,19 +16,12 @@ namespace {
 using testsupport::Station;
 using testsupport::TestServer;
 
-std::string ConnectionsOf(TestServer& server) {
-    return server
-        .Scalar("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE "
-                "VARIABLE_NAME = 'CONNECTIONS'")
-        .value_or("");
-}
-
 TEST(TlsHandshakeStall, EndsTheOpenWithoutASecondConnection) {
     TestServer& server = TestServer::SharedWithTls(false);
     testsupport::SessionRelay relay(server.Host(), server.Port());
     // The client's hello: a TLS handshake record of version 3.x.
     relay.CutAtStatementContaining(std::string("\x16\x03", 2));
-    const long before = std::stol(ConnectionsOf(server));
+    const long long before = testsupport::GlobalStatus(server, "Connections");
     Station station(server);
     station.connection.SetPort(relay.Port());
     try {
@@ -40,7 +33,7 @@ TEST(TlsHandshakeStall, EndsTheOpenWithoutASecondConnection) {
     }
     // The server counts each connection as it takes it (the relay makes one for each of the
     // station's); the harness asks on a session it keeps open.
-    EXPECT_EQ(std::stol(ConnectionsOf(server)) - before, 1);
+    EXPECT_EQ(testsupport::GlobalStatus(server, "Connections") - before, 1);
 }
 
 } // namespace

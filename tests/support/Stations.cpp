@@ -1,6 +1,7 @@
 #include "tests/support/Stations.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -31,6 +32,17 @@ std::vector<std::string> SessionsOf(TestServer& server, const std::string& user)
     return ids;
 }
 
+long long GlobalStatus(TestServer& server, const std::string& name) {
+    const std::optional<std::string> value =
+        server.Scalar("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE "
+                      "VARIABLE_NAME = UPPER('" +
+                      name + "')");
+    if (!value) {
+        throw std::runtime_error("the server has no status counter " + name);
+    }
+    return std::stoll(*value);
+}
+
 int AbortedConnects(TestServer& server) {
     // The server's own threads have no user of a client's.
     const std::string others = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
@@ -42,10 +54,7 @@ int AbortedConnects(TestServer& server) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return std::stoi(server
-                         .Scalar("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
-                                 "WHERE VARIABLE_NAME = 'ABORTED_CONNECTS'")
-                         .value_or("0"));
+    return static_cast<int>(GlobalStatus(server, "Aborted_connects"));
 }
 
 HeldAccreditorTable::HeldAccreditorTable(const TestServer& server) : station_(server) {

@@ -33,6 +33,10 @@ std::vector<AccreditorRow> AccreditorsOneToSeven();
 // Runs "SELECT 1" on the connection, opening it first when it is closed, and returns the 1.
 int32_t SelectOne(db::TMyConnection& connection);
 
+// A counter of the server's status (SHOW GLOBAL STATUS), such as "Connections", every connection
+// it has taken.
+long long GlobalStatus(TestServer& server, const std::string& name);
+
 // How many connections the server has counted as ended before their login did
 // (Aborted_connects), once every other client's connection has ended on the server: the server
 // counts a connection that it gave up on only as its thread ends, which may come after the client
