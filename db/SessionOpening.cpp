@@ -15,6 +15,13 @@
 #include <type_traits>
 #include <variant>
 
+// Connector/C's hook on every read and write of its own; exported by the library, declared in no
+// header of it.
+extern "C" int ma_pvio_register_callback(my_bool registerCallback,
+                                         void (*callback)(int mode, MYSQL* mysql,
+                                                          const unsigned char* buffer,
+                                                          size_t length));
+
 namespace db {
 namespace {
 
@@ -58,19 +65,6 @@ extern "C" void NoteTraffic(int mode, MYSQL* mysql, const unsigned char* /*buffe
     }
     tAttemptTraffic.lastMoved = std::chrono::steady_clock::now();
 }
-
-} // namespace
-} // namespace db
-
-// Connector/C's hook on every read and write of its own; exported by the library, declared in no
-// header of it.
-extern "C" int ma_pvio_register_callback(my_bool registerCallback,
-                                         void (*callback)(int mode, MYSQL* mysql,
-                                                          const unsigned char* buffer,
-                                                          size_t length));
-
-namespace db {
-namespace {
 
 // Registered once, before main() and so before any thread connects: the library's list of hooks
 // is not guarded against a change while another thread reads it.
