@@ -92,12 +92,12 @@ case "$platform" in
 esac
 
 install_missing_tools() {
-  # The compiler, CMake and Ninja, and what unpacks and patches the source (for Linux also
-  # OpenSSL's and zlib's headers); the installer's messages are not our output.
+  # The compiler, CMake and Ninja, and what unpacks and patches the source (the Linux bootstrap
+  # has it all, OpenSSL's and zlib's headers too); the installer's messages are not our output.
   if [ "$platform" = windows ]; then
     bash "$repo/scripts/bootstrap-windows.sh" patch xz-utils >&2
   else
-    bash "$repo/scripts/bootstrap.sh" patch xz-utils zlib1g-dev >&2
+    bash "$repo/scripts/bootstrap.sh" >&2
   fi
 }
 
