@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <cstdint>
-
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The floor the Windows program's start is measured against: a bare Win32 window that connects
 // with the same Connector/C build (TLS where the server offers it), runs the same lookup and only
-// then shows itself. It reads
-// the server's host, port, user, password and database, one per line, from floor.txt beside it.
+// then shows itself. It reads the server's host, port, user, password and database, one per line,
+// from floor.txt beside it.
 // Built a second time with CRD_FLOOR_WITH_CONTROLS (and the program's manifest), it also holds a
 // label and a button like the program's, so that what they cost shows apart.
 
