@@ -317,6 +317,15 @@ protected:
         PressOk(kSuccessCaption);
     }
 
+    // Starts the program, expects its window to come without a box and not registered, and
+    // registers with one press.
+    void StartAndRegister() {
+        StartProgram();
+        EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
+        EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
+        PressAndDismissTheSuccessBox();
+    }
+
     // Makes the main window the window manager's active window, the one keys go to.
     void ActivateMainWindow() const {
         const std::string window =
@@ -716,10 +725,7 @@ TEST_P(ProgramUnderWineOnTheServer, RegistersThenFindsItRegistered) {
     const testsupport::FieldServerUnderTest field(GetParam());
     testsupport::ResetHostTables(field.Backend(), testsupport::AccreditorsOneToSeven());
     WriteConnectionFile(field.ConnectionFile());
-    StartProgram();
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
-    EXPECT_FALSE(WindowShowing(kErrorCaption));
-    PressAndDismissTheSuccessBox();
+    StartAndRegister();
     EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 
@@ -914,10 +920,7 @@ TEST_F(ProgramUnderWine, ReachesAServerWhoseTlsItCannotAgreeOnWithoutTls) {
     testsupport::ResetHostTables(tls13, testsupport::AccreditorsOneToSeven());
     const int abortedBefore = testsupport::AbortedConnects(tls13);
     WriteConnectionFile(testsupport::ConnectionFileFor(tls13));
-    StartProgram();
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
-    EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
-    PressAndDismissTheSuccessBox();
+    StartAndRegister();
     EXPECT_EQ(StatusLine(AwaitStatus(kStatusWithTheNewId)), kStatusWithTheNewId);
     EXPECT_EQ(testsupport::LinkRows(tls13), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
@@ -948,10 +951,7 @@ TEST_F(ProgramUnderWine, AConnectionDroppedInItsTlsHandshakeIsMadeAgainWithoutTl
     WriteConnectionFile(testsupport::ConnectionFileText(
         offering.Host() + ":" + std::to_string(relay.Port()), offering.Database(),
         offering.AppUser(), offering.AppPassword()));
-    StartProgram();
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
-    EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
-    PressAndDismissTheSuccessBox();
+    StartAndRegister();
     EXPECT_EQ(testsupport::LinkRows(offering), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
@@ -968,10 +968,7 @@ TEST_F(ProgramUnderWine, LogsInWhereSha256PasswordIsTheDefaultOverTls) {
     WriteConnectionFile(
         testsupport::ConnectionFileText(standIn.Host() + ":" + std::to_string(standIn.Port()),
                                         server.Database(), server.AppUser(), server.AppPassword()));
-    StartProgram();
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
-    EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
-    PressAndDismissTheSuccessBox();
+    StartAndRegister();
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
     const std::vector<testsupport::standin::LoginRecord> accepted = standIn.AcceptedLogins();
     ASSERT_EQ(accepted.size(), 1u);
@@ -1006,10 +1003,7 @@ TEST_F(ProgramUnderWine, RefusedStartsDoNotGetTheStationBlocked) {
     }
     WriteConnectionFile(testsupport::ConnectionFileText(address, remote.Database(),
                                                         remote.AppUser(), remote.AppPassword()));
-    StartProgram();
-    EXPECT_EQ(StatusLine(AwaitWindow(kCaption)), kNotRegistered);
-    EXPECT_FALSE(WindowShowing(kErrorCaption)) << probe().List();
-    PressAndDismissTheSuccessBox();
+    StartAndRegister();
     EXPECT_EQ(testsupport::LinkRows(remote), kCreatedLink);
     EXPECT_EQ(CloseAndAwaitExit(), 0) << ProgramLog();
 }
